@@ -1,0 +1,52 @@
+#pragma once
+// Runs a built executable as a user would and collects what it did.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct ProcessResult {
+  int status = -1;  // exit status, or -1 when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+// Environment changes: a value sets the variable, nullopt removes it.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+struct RunSpec {
+  std::string program;                 // a path
+  std::vector<std::string> args;       // without the program name
+  EnvChanges env;
+  std::filesystem::path cwd;           // empty: inherited
+  std::optional<std::string> stdout_file;  // send standard output to this file instead
+  bool close_stdout = false;           // start with standard output closed reading end (EPIPE)
+};
+
+ProcessResult run(const RunSpec& spec);
+
+// Paths of the built executables.
+std::string golden_jux();          // rooted at the source tree
+std::string golden_jux_fixture();  // rooted at fixture_root()
+std::string synthetic_suite();
+std::filesystem::path source_dir();
+std::filesystem::path fixture_root();
+
+// Fresh fixture tree: a copy of the real golden files and the stand-in tool.
+void reset_fixture_root();
+void write_file(const std::filesystem::path& path, std::string_view bytes, bool executable = false);
+std::string read_file(const std::filesystem::path& path);
+
+// Masks what varies between runs: "finished in 1.23s" -> "finished in #s",
+// "' (12345) panicked" -> "' (#) panicked", "<0.123s>" -> "<#s>",
+// "\"exec_time\": 0.12" -> "\"exec_time\": #".
+std::string scrub(std::string text);
+
+// Names of the sandbox folders (".tmp??????") now in the temporary directory.
+std::vector<std::string> sandbox_dirs(const std::filesystem::path& tmp);
+
+}  // namespace check

@@ -1,0 +1,44 @@
+#pragma once
+// Per-thread output capture.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace runner {
+
+class CaptureBuffer {
+ public:
+  void append(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    bytes_.append(bytes);
+  }
+  std::string contents() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string bytes_;
+};
+
+using CaptureTarget = std::shared_ptr<CaptureBuffer>;
+
+// The current thread's capture target, or null.
+CaptureTarget capture_target();
+// Installs (or with null removes) the current thread's capture target.
+void set_capture_target(CaptureTarget target);
+
+// Routes std::cout, std::cerr and std::clog through the capture targets:
+// a thread with a target writes to its buffer, others to the real stream.
+void install_stream_capture();
+
+// Starts a thread that inherits the caller's capture target while the spawn
+// hook is installed (a capturing run).
+std::thread spawn_thread(std::function<void()> fn);
+
+}  // namespace runner

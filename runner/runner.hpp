@@ -1,0 +1,18 @@
+#pragma once
+// The runner's public interface: hand it the arguments and a test table.
+
+#include <span>
+#include <string>
+
+#include "runner/capture.hpp"
+#include "runner/test_entry.hpp"
+#include "runner/test_failure.hpp"
+
+namespace runner {
+
+// Parses the arguments (program name first), then shows help, lists, or runs
+// the tests. Returns only for exit status 0; otherwise it ends the process
+// with status 101.
+void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests);
+
+}  // namespace runner

@@ -1,0 +1,31 @@
+#pragma once
+// The terminal object that every report writes through: standard output,
+// plus colour control.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/io_error.hpp"
+
+namespace runner {
+
+// Colours as in the sixteen-colour terminal palette.
+enum Colour : unsigned { Black = 0, Red = 1, Green = 2, Yellow = 3, Blue = 4, Magenta = 5, Cyan = 6, White = 7 };
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  virtual platform::Status write(std::string_view bytes) = 0;
+  virtual platform::Status flush() = 0;
+  virtual platform::Status set_foreground(unsigned colour) = 0;
+  virtual platform::Status reset_colours() = 0;
+};
+
+// The terminal for standard output: a terminal description when TERM names
+// one (or the built-in one under mintty), else the console back end.
+std::unique_ptr<Terminal> make_terminal();
+
+// Whether standard output is a terminal.
+bool is_terminal();
+
+}  // namespace runner

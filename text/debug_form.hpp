@@ -1,0 +1,18 @@
+#pragma once
+// Display and debug forms of plain values, as failure messages show them.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace text {
+// "\"a\\n\"": quotes, escapes \\ \" \n \r \t \0, \u{..} for characters that
+// are not printable or are grapheme extenders. Input is UTF-8 (decoded
+// lossily if it is not).
+std::string debug_text(std::string_view utf8);
+// "[97, 98, 10]".
+std::string debug_bytes(std::string_view bytes);
+std::string display_path(const std::filesystem::path& path);
+std::string debug_path(const std::filesystem::path& path);
+}  // namespace text
