@@ -1,0 +1,2 @@
+// Placeholder stand-in tool.
+int main() { return 0; }
