@@ -1,0 +1,53 @@
+#pragma once
+// The suite's four checks. A failed check writes the abort report into the
+// failing worker's output and ends the body by throwing runner::TestFailure.
+// Each takes the location of its own call as a defaulted last argument.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/result.hpp"
+#include "runner/test_failure.hpp"
+
+namespace golden {
+
+// Exit codes: "assertion `left == right` failed: <message>" with both values.
+void check_equal(std::int32_t left, std::int32_t right, std::string_view message,
+                 runner::SourceLocation loc = runner::SourceLocation::current());
+// Byte sequences (a whole standard output): both sides in "[97, 98]" form.
+void check_equal(std::string_view left_bytes, std::string_view right_bytes,
+                 runner::SourceLocation loc = runner::SourceLocation::current());
+// "assertion failed: <condition_text>"; pass the condition's source text as written.
+void check_true(bool condition, std::string_view condition_text,
+                runner::SourceLocation loc = runner::SourceLocation::current());
+// Fails with the caller's formatted message as it is.
+[[noreturn]] void fail_test(std::string message, runner::SourceLocation loc = runner::SourceLocation::current());
+
+namespace detail {
+// Fails with "<prefix>: <error_debug>"; a null prefix takes the fixed sentence.
+[[noreturn]] void fail_result(const std::string_view* prefix, const std::string& error_debug,
+                              runner::SourceLocation loc);
+
+template <class T, class E>
+T take(platform::Result<T, E>& result, const std::string_view* prefix, runner::SourceLocation loc) {
+  if (!result.ok()) fail_result(prefix, result.error().debug(), loc);
+  if constexpr (!std::is_void_v<T>) return std::move(result).value();
+}
+}  // namespace detail
+
+// The success value of a must-succeed step; on an error fails with a fixed
+// sentence (or the step's message), ": " and the error's debug form.
+template <class T, class E>
+T require_ok(platform::Result<T, E> result, runner::SourceLocation loc = runner::SourceLocation::current()) {
+  return detail::take(result, nullptr, loc);
+}
+template <class T, class E>
+T require_ok(platform::Result<T, E> result, std::string_view message,
+             runner::SourceLocation loc = runner::SourceLocation::current()) {
+  return detail::take(result, &message, loc);
+}
+
+}  // namespace golden
