@@ -2,9 +2,11 @@
 // What ends a failing body, and where a check stood.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
+#if !__has_builtin(__builtin_COLUMN)
+#include <source_location>
+#endif
 
 namespace runner {
 
@@ -13,9 +15,26 @@ struct SourceLocation {
   std::uint32_t line = 0;
   std::uint32_t column = 0;
 
+#if __has_builtin(__builtin_source_location)
+  // The caller's position. GCC reports the column of the call's opening
+  // parenthesis, clang that of the called name.
+#if __has_builtin(__builtin_COLUMN)
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), std::uint32_t line = __builtin_LINE(),
+                                          std::uint32_t column = __builtin_COLUMN()) {
+    return {file, line, column};
+  }
+#else
   static constexpr SourceLocation current(std::source_location l = std::source_location::current()) {
     return {l.file_name(), l.line(), l.column()};
   }
+#endif
+#else
+  // clang 14 has no std::source_location; its builtins give the same facts.
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), std::uint32_t line = __builtin_LINE(),
+                                          std::uint32_t column = __builtin_COLUMN()) {
+    return {file, line, column};
+  }
+#endif
 };
 
 // Thrown by a failed check after its abort report was written. Deliberately
