@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the project's own tests: a GCC build with warnings as
-# errors, a clang AddressSanitizer + UndefinedBehaviorSanitizer build, and a
-# ThreadSanitizer build.
+# errors, an AddressSanitizer + UndefinedBehaviorSanitizer build and a
+# ThreadSanitizer build; and checks that clang builds everything warning-free.
+# (Failure locations carry compiler-specific columns, so the tests that pin
+# them run on GCC builds.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,5 +18,9 @@ build_and_test() {
 }
 
 build_and_test build
-build_and_test build-asan -DCMAKE_CXX_COMPILER=clang++ -DJUX_SANITIZE=ON
+build_and_test build-asan -DJUX_SANITIZE=ON
 build_and_test build-tsan -DJUX_TSAN=ON
+
+echo "=== build-clang (compile only)"
+cmake -S . -B build-clang -G Ninja -DJUX_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-clang -j "$jobs"
