@@ -15,9 +15,9 @@ struct SourceLocation {
   std::uint32_t line = 0;
   std::uint32_t column = 0;
 
-#if __has_builtin(__builtin_source_location)
   // The caller's position. GCC reports the column of the call's opening
-  // parenthesis, clang that of the called name.
+  // parenthesis, clang that of the called name. clang 14 has no
+  // std::source_location, but its builtins give the same facts.
 #if __has_builtin(__builtin_COLUMN)
   static constexpr SourceLocation current(const char* file = __builtin_FILE(), std::uint32_t line = __builtin_LINE(),
                                           std::uint32_t column = __builtin_COLUMN()) {
@@ -26,13 +26,6 @@ struct SourceLocation {
 #else
   static constexpr SourceLocation current(std::source_location l = std::source_location::current()) {
     return {l.file_name(), l.line(), l.column()};
-  }
-#endif
-#else
-  // clang 14 has no std::source_location; its builtins give the same facts.
-  static constexpr SourceLocation current(const char* file = __builtin_FILE(), std::uint32_t line = __builtin_LINE(),
-                                          std::uint32_t column = __builtin_COLUMN()) {
-    return {file, line, column};
   }
 #endif
 };
