@@ -1,0 +1,47 @@
+#include "platform/backtrace.hpp"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr int kMaxFrames = 128;
+
+std::string demangle(const char* symbol) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(symbol);
+}
+
+StackFrame describe(void* address) {
+  StackFrame frame;
+  frame.address = address;
+  Dl_info info{};
+  if (::dladdr(address, &info) == 0) return frame;
+  if (info.dli_fname) frame.module = info.dli_fname;
+  if (info.dli_fbase)
+    frame.module_offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+  if (info.dli_sname) {
+    frame.function = demangle(info.dli_sname);
+    frame.symbol_start = info.dli_saddr;
+  }
+  return frame;
+}
+
+}  // namespace
+
+[[gnu::noinline]] std::vector<StackFrame> capture_stack(std::size_t skip) {
+  std::array<void*, kMaxFrames> addresses{};
+  const int count = ::backtrace(addresses.data(), kMaxFrames);
+  std::vector<StackFrame> frames;
+  for (int i = 1 + static_cast<int>(skip); i < count; ++i) frames.push_back(describe(addresses[static_cast<std::size_t>(i)]));
+  return frames;
+}
+
+}  // namespace platform
