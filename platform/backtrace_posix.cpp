@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/elf_symbols.hpp"
+
 namespace platform {
 namespace {
 
@@ -30,6 +32,14 @@ StackFrame describe(void* address) {
   if (info.dli_sname) {
     frame.function = demangle(info.dli_sname);
     frame.symbol_start = info.dli_saddr;
+  } else if (info.dli_fname) {
+    // Not exported: look in the file's full symbol table.
+    const ElfSymbol symbol = elf_function_at(info.dli_fname, reinterpret_cast<std::uintptr_t>(info.dli_fbase),
+                                             reinterpret_cast<std::uintptr_t>(address));
+    if (!symbol.name.empty()) {
+      frame.function = demangle(symbol.name.c_str());
+      frame.symbol_start = reinterpret_cast<const void*>(symbol.start);
+    }
   }
   return frame;
 }

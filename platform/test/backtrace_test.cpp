@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// Outside the anonymous namespace: only exported functions have names at run time.
-[[gnu::noinline]] std::vector<platform::StackFrame> stack_from_named_function() {
+// Exported: named through the dynamic symbol table.
+[[gnu::noinline]] std::vector<platform::StackFrame> stack_from_exported_function() {
   auto frames = platform::capture_stack();
   volatile bool keep_frame = true;  // no tail call
   (void)keep_frame;
@@ -12,13 +12,33 @@
 
 namespace {
 
-TEST(Backtrace, NamesTheCallersFrames) {
-  const auto frames = stack_from_named_function();
-  ASSERT_FALSE(frames.empty());
-  EXPECT_NE(frames[0].function.find("stack_from_named_function"), std::string::npos) << frames[0].function;
-  EXPECT_NE(frames[0].symbol_start, nullptr);
-  EXPECT_FALSE(frames[0].module.empty());
-  EXPECT_LT(frames.size(), 128u);
+// Internal: named through the file's full symbol table.
+[[gnu::noinline]] std::vector<platform::StackFrame> stack_from_internal_function() {
+  auto frames = platform::capture_stack();
+  volatile bool keep_frame = false;  // differs from the one above, so they are not folded into one
+  (void)keep_frame;
+  return frames;
+}
+
+TEST(Backtrace, NamesExportedAndInternalFunctions) {
+  for (const auto& [frames, name] : {std::pair{stack_from_exported_function(), "stack_from_exported_function()"},
+                                     std::pair{stack_from_internal_function(),
+                                               "(anonymous namespace)::stack_from_internal_function()"}}) {
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].function, name);
+    EXPECT_NE(frames[0].symbol_start, nullptr);
+    EXPECT_LE(frames[0].symbol_start, frames[0].address);
+    EXPECT_FALSE(frames[0].module.empty());
+    EXPECT_NE(frames[1].function.find("Backtrace_NamesExportedAndInternalFunctions_Test"), std::string::npos)
+        << frames[1].function;
+  }
+}
+
+TEST(Backtrace, SkipLeavesOutCallers) {
+  const auto all = platform::capture_stack();
+  const auto fewer = platform::capture_stack(1);
+  ASSERT_EQ(fewer.size() + 1, all.size());
+  EXPECT_EQ(fewer[0].function, all[1].function);
 }
 
 }  // namespace
