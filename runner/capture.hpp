@@ -40,5 +40,10 @@ void install_stream_capture();
 // Starts a thread that inherits the caller's capture target while the spawn
 // hook is installed (a capturing run).
 std::thread spawn_thread(std::function<void()> fn);
+void set_spawn_hook(bool enabled);
+
+// Held while uncaptured text goes to the real standard streams, so that a
+// dying thread's captured output is not interleaved with other text.
+std::unique_lock<std::recursive_mutex> hold_console();
 
 }  // namespace runner

@@ -1,0 +1,99 @@
+#include "platform/thread.hpp"
+
+#include <limits.h>
+#include <pthread.h>
+
+#include <charconv>
+
+#include "platform/env.hpp"
+#include "platform/thread_identity.hpp"
+
+namespace platform {
+
+struct Thread::State {
+  pthread_t handle{};
+  std::string name;
+  std::function<void()> fn;
+  bool failed = false;  // written by the thread, read after join
+};
+
+namespace {
+constexpr std::size_t kDefaultStack = 2 * 1024 * 1024;
+
+std::size_t read_min_stack() {
+  auto value = env_var("JUX_MIN_STACK");
+  if (!value || value->empty()) return kDefaultStack;
+  std::size_t bytes = 0;
+  auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), bytes);
+  if (ec != std::errc() || end != value->data() + value->size()) return kDefaultStack;
+  return bytes;
+}
+
+void* thread_main(void* arg) {
+  // The thread keeps its own reference, so a detached thread outlives its handle.
+  auto* owned = static_cast<std::shared_ptr<Thread::State>*>(arg);
+  std::shared_ptr<Thread::State> state = std::move(*owned);
+  delete owned;
+  set_current_thread_name(state->name);
+  try {
+    state->fn();
+  } catch (...) {
+    state->failed = true;
+  }
+  state->fn = nullptr;
+  return nullptr;
+}
+}  // namespace
+
+std::size_t default_stack_size() {
+  static const std::size_t size = read_min_stack();
+  return size;
+}
+
+Thread::Thread(Thread&& other) noexcept : state_(std::move(other.state_)) {}
+
+Thread& Thread::operator=(Thread&& other) noexcept {
+  if (this != &other) {
+    detach();
+    state_ = std::move(other.state_);
+  }
+  return *this;
+}
+
+Thread::~Thread() { detach(); }
+
+bool Thread::join() {
+  if (!state_) return false;
+  ::pthread_join(state_->handle, nullptr);
+  bool failed = state_->failed;
+  state_.reset();
+  return failed;
+}
+
+void Thread::detach() {
+  if (!state_) return;
+  ::pthread_detach(state_->handle);
+  state_.reset();
+}
+
+Result<Thread> start_thread(std::string name, std::function<void()> fn, std::size_t stack_size) {
+  auto state = std::make_shared<Thread::State>();
+  state->name = std::move(name);
+  state->fn = std::move(fn);
+
+  pthread_attr_t attr;
+  ::pthread_attr_init(&attr);
+  const auto min_size = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  std::size_t size = stack_size < min_size ? min_size : stack_size;
+  int rc = ::pthread_attr_setstacksize(&attr, size);
+  if (rc == 0) {
+    auto* arg = new std::shared_ptr<Thread::State>(state);
+    rc = ::pthread_create(&state->handle, &attr, thread_main, arg);
+    if (rc != 0) delete arg;
+  }
+  ::pthread_attr_destroy(&attr);
+  if (rc != 0) return IoError::os(rc);
+  return Thread(std::move(state));
+}
+
+}  // namespace platform

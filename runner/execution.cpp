@@ -1,0 +1,115 @@
+#include "runner/execution.hpp"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "runner/judge_outcome.hpp"
+#include "runner/selection.hpp"
+#include "runner/start_test.hpp"
+
+#define JUX_TRY(expr)               \
+  do {                              \
+    if (auto status_ = (expr); !status_) return status_; \
+  } while (false)
+
+namespace runner {
+namespace {
+using Clock = std::chrono::steady_clock;
+using Kind = TestOutcome::Kind;
+
+// A worker that failed after it had queued a pass turns that pass into a failure.
+void join_worker(std::optional<platform::Thread>& worker, FinishedTest& finished) {
+  if (!worker) return;
+  bool failed_itself = worker->join();
+  if (failed_itself && finished.outcome.kind == Kind::Passed) finished.outcome = {Kind::FailedWithMessage, kFailedAfterSuccess};
+}
+
+struct RunState {
+  const RunOptions& options;
+  BodySettings body;
+  std::deque<SelectedTest> tests;
+  // Shared with the workers: one abandoned after --fail-fast can still deliver.
+  std::shared_ptr<Results> results = std::make_shared<Results>();
+};
+
+platform::Status serial_loop(RunState& run, const EventSink& sink) {
+  while (!run.tests.empty()) {
+    SelectedTest test = std::move(run.tests.front());
+    run.tests.pop_front();
+    JUX_TRY(sink(TestStarted{test.entry}));
+    std::optional<platform::Thread> worker = start_test(run.body, run.options.tests_enabled, test, run.results);
+    FinishedTest finished = run.results->pop();
+    join_worker(worker, finished);
+    bool stop = finished.outcome.failing() && run.options.fail_fast;
+    JUX_TRY(sink(TestFinished{std::move(finished)}));
+    if (stop) break;
+  }
+  return {};
+}
+
+struct Warning {
+  std::size_t index;
+  TestEntry entry;
+  Clock::time_point deadline;
+};
+
+platform::Status parallel_loop(RunState& run, std::size_t threads, Clock::duration slow_after,
+                               const EventSink& sink) {
+  std::unordered_map<std::size_t, std::optional<platform::Thread>> running;
+  std::deque<Warning> warnings;
+  std::size_t in_flight = 0;
+
+  while (in_flight > 0 || !run.tests.empty()) {
+    while (in_flight < threads && !run.tests.empty()) {
+      SelectedTest test = std::move(run.tests.front());
+      run.tests.pop_front();
+      Clock::time_point deadline = Clock::now() + slow_after;
+      JUX_TRY(sink(TestStarted{test.entry}));
+      running.emplace(test.index, start_test(run.body, run.options.tests_enabled, test, run.results));
+      warnings.push_back({test.index, std::move(test.entry), deadline});
+      ++in_flight;
+    }
+
+    std::optional<FinishedTest> finished;
+    while (!finished) {
+      if (warnings.empty()) {
+        finished = run.results->pop();
+        break;
+      }
+      finished = run.results->pop_until(warnings.front().deadline);
+      Clock::time_point now = Clock::now();
+      while (!warnings.empty() && warnings.front().deadline <= now) {
+        Warning due = std::move(warnings.front());
+        warnings.pop_front();
+        if (running.contains(due.index)) JUX_TRY(sink(SlowTest{std::move(due.entry)}));
+      }
+    }
+
+    auto node = running.extract(finished->index);
+    if (!node.empty()) join_worker(node.mapped(), *finished);
+    bool stop = finished->outcome.failing() && run.options.fail_fast;
+    JUX_TRY(sink(TestFinished{std::move(*finished)}));
+    --in_flight;
+    if (stop) break;
+  }
+  return {};
+}
+}  // namespace
+
+platform::Status execute_run(const RunOptions& options, std::span<const TestEntry> table, const EventSink& sink,
+                             const ExecutionSettings& settings) {
+  PreparedRun prepared = prepare_run(options, table);
+  JUX_TRY(sink(FilteredCount{prepared.filtered_out}));
+  JUX_TRY(sink(RunStart{prepared.tests.size(), prepared.shuffle_seed}));
+
+  const std::size_t threads = effective_thread_count(options);
+  RunState run{options, {options.no_capture, options.timing}, std::move(prepared.tests)};
+  // Workers still running when the loop returns early are detached with
+  // their handles: they finish into the queue, which outlives them.
+  if (threads == 1) return serial_loop(run, sink);
+  return parallel_loop(run, threads, settings.slow_after, sink);
+}
+
+}  // namespace runner

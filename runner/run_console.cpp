@@ -1,0 +1,46 @@
+#include "runner/run_console.hpp"
+
+#include <chrono>
+#include <optional>
+
+#include "runner/abort_report.hpp"
+#include "runner/feed_report.hpp"
+#include "runner/log_file.hpp"
+#include "runner/report_writer.hpp"
+#include "runner/terminal.hpp"
+
+namespace runner {
+
+platform::Result<bool> run_console(const RunOptions& options, std::span<const TestEntry> table,
+                                   const ExecutionSettings& settings) {
+  std::unique_ptr<Terminal> terminal = make_terminal();
+  // A bad thread-count setting stops the runner here, before any report line.
+  WriterSettings writer_settings{color_in_effect(options), effective_thread_count(options) == 1, options.timing};
+  std::unique_ptr<ReportWriter> writer = make_report_writer(options, writer_settings, *terminal);
+  if (!writer) stop_runner("no report writer for the chosen format");
+
+  std::optional<LogFile> log;
+  if (options.log_file) {
+    auto created = LogFile::create(*options.log_file);
+    if (!created) return created.error();
+    log.emplace(std::move(created).value());
+  }
+
+  RunTally tally;
+  tally.show_output = options.show_output;
+  tally.log = log ? &*log : nullptr;
+
+  const auto started = std::chrono::steady_clock::now();
+  auto sink = [&](const RunEvent& event) { return feed_report(event, *writer, tally); };
+  if (auto status = execute_run(options, table, sink, settings); !status) return status.error();
+  tally.run_time = std::chrono::steady_clock::now() - started;
+
+  if (!options.fail_fast && tally.passed + tally.failed + tally.ignored + tally.measured != tally.total) {
+    stop_runner("internal error: the run reported " +
+                std::to_string(tally.passed + tally.failed + tally.ignored + tally.measured) + " of " +
+                std::to_string(tally.total) + " tests");
+  }
+  return writer->run_finish(tally);
+}
+
+}  // namespace runner

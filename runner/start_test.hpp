@@ -1,0 +1,33 @@
+#pragma once
+// Starting one test on a worker of its own, and what the worker does.
+
+#include <memory>
+#include <optional>
+
+#include "platform/thread.hpp"
+#include "runner/events.hpp"
+#include "runner/options.hpp"
+#include "runner/result_queue.hpp"
+#include "runner/selection.hpp"
+
+namespace runner {
+
+using Results = ResultQueue<FinishedTest>;
+
+// What a worker needs of the run options; copied, since a worker abandoned
+// by --fail-fast may outlive the run.
+struct BodySettings {
+  bool no_capture = false;
+  std::optional<TimingOptions> timing;
+};
+
+// Starts the test and gives its worker, or nothing when no worker was made:
+// an ignored test (or tests not to be run) is queued as Ignored at once, and
+// when the system refuses a thread for now the body runs right here.
+std::optional<platform::Thread> start_test(const BodySettings& settings, bool run_tests, const SelectedTest& test,
+                                           const std::shared_ptr<Results>& results);
+
+// Runs the body with its output captured, judges it and queues the result.
+void run_body(const BodySettings& settings, const SelectedTest& test, Results& results);
+
+}  // namespace runner

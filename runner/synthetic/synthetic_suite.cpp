@@ -1,0 +1,224 @@
+// A suite with a made-up test table, for the runner's own tests and the
+// benchmark. The table comes from the environment:
+//
+//   SYNTH_PLAN   comma-separated behaviours, one test each, e.g.
+//                "pass,fail,print,sleep=200,throw,ignore"
+//   SYNTH_TESTS  a number of tests instead, all "pass" (or random below)
+//   SYNTH_SEED   with SYNTH_TESTS: each test's behaviour drawn at random
+//
+// Test i is named "t<i, five digits>_<behaviour>". Every argument goes to the
+// runner unchanged.
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner/abort_report.hpp"
+#include "runner/runner.hpp"
+
+namespace {
+using runner::TestEntry;
+
+constexpr const char* kSource = "runner/synthetic/synthetic_suite.cpp";
+
+[[noreturn]] void fail_check(const std::string& message) {
+  runner::SourceLocation where{kSource, 1, 1};
+  runner::write_abort_report(where, message);
+  throw runner::TestFailure{message, where};
+}
+
+void print_lines(const std::string& name) {
+  std::cout << "out from " << name << "\n";
+  std::cerr << "err from " << name << std::endl;
+  // A thread the body starts writes into the same capture buffer.
+  runner::spawn_thread([name] { std::cout << "thread of " << name << "\n"; }).join();
+}
+
+struct Behaviour {
+  std::string_view word;
+  void (*configure)(TestEntry& entry, unsigned argument);
+};
+
+// Each behaviour sets the entry up; bodies get the test's name and argument.
+const Behaviour kBehaviours[] = {
+    {"pass", [](TestEntry& e, unsigned) { e.body = [] { return std::optional<std::string>(); }; }},
+    {"fail",
+     [](TestEntry& e, unsigned) {
+       e.body = []() -> std::optional<std::string> { fail_check("synthetic failure"); };
+     }},
+    {"print",
+     [](TestEntry& e, unsigned) {
+       std::string name(e.name);
+       e.body = [name] {
+         print_lines(name);
+         return std::optional<std::string>();
+       };
+     }},
+    {"printfail",
+     [](TestEntry& e, unsigned) {
+       std::string name(e.name);
+       e.body = [name]() -> std::optional<std::string> {
+         print_lines(name);
+         fail_check("synthetic failure after printing");
+       };
+     }},
+    {"sleep",
+     [](TestEntry& e, unsigned ms) {
+       e.body = [ms] {
+         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+         return std::optional<std::string>();
+       };
+     }},
+    {"sleepfail",
+     [](TestEntry& e, unsigned ms) {
+       e.body = [ms]() -> std::optional<std::string> {
+         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+         fail_check("synthetic failure after sleeping");
+       };
+     }},
+    {"throw",
+     [](TestEntry& e, unsigned) {
+       e.body = []() -> std::optional<std::string> { throw std::runtime_error("synthetic exception"); };
+     }},
+    {"throwint", [](TestEntry& e, unsigned) { e.body = []() -> std::optional<std::string> { throw 42; }; }},
+    {"return", [](TestEntry& e, unsigned) { e.body = [] { return std::optional<std::string>("returned failure"); }; }},
+    {"xfail",
+     [](TestEntry& e, unsigned) {
+       e.expected_failure = {runner::ExpectedFailure::Mode::Any, {}};
+       e.body = []() -> std::optional<std::string> { fail_check("expected boom"); };
+     }},
+    {"xpass",
+     [](TestEntry& e, unsigned) {
+       e.expected_failure = {runner::ExpectedFailure::Mode::Any, {}};
+       e.body = [] { return std::optional<std::string>(); };
+     }},
+    {"xtext",
+     [](TestEntry& e, unsigned) {
+       e.expected_failure = {runner::ExpectedFailure::Mode::WithText, "boom"};
+       e.body = []() -> std::optional<std::string> { fail_check("a boom happened"); };
+     }},
+    {"xwrong",
+     [](TestEntry& e, unsigned) {
+       e.expected_failure = {runner::ExpectedFailure::Mode::WithText, "boom"};
+       e.body = []() -> std::optional<std::string> { fail_check("a \"fizzle\" happened"); };
+     }},
+    {"xthrow",
+     [](TestEntry& e, unsigned) {
+       e.expected_failure = {runner::ExpectedFailure::Mode::WithText, "boom"};
+       e.body = []() -> std::optional<std::string> { throw 42; };
+     }},
+    {"ignore",
+     [](TestEntry& e, unsigned) {
+       e.ignore = true;
+       e.body = [] { return std::optional<std::string>(); };
+     }},
+    {"ignoremsg",
+     [](TestEntry& e, unsigned) {
+       e.ignore = true;
+       e.ignore_message = "not today";
+       e.body = [] { return std::optional<std::string>(); };
+     }},
+    {"terminate",
+     [](TestEntry& e, unsigned) {
+       std::string name(e.name);
+       e.body = [name]() -> std::optional<std::string> {
+         std::cout << "last words of " << name << "\n";
+         std::terminate();
+       };
+     }},
+    {"unit",
+     [](TestEntry& e, unsigned ms) {
+       e.kind = runner::TestKind::Unit;
+       e.body = [ms] {
+         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+         return std::optional<std::string>();
+       };
+     }},
+};
+
+// Drawn at random with SYNTH_SEED.
+const std::string_view kRandomPool[] = {"pass", "pass", "pass", "fail", "print", "printfail", "throw", "xfail", "ignore"};
+
+std::uint64_t next_random(std::uint64_t& state) {  // splitmix64
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::optional<unsigned long long> number(std::string_view text) {
+  unsigned long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> plan_from_environment() {
+  std::vector<std::string> plan;
+  if (const char* text = std::getenv("SYNTH_PLAN")) {
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      std::size_t comma = rest.find(',');
+      plan.emplace_back(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return plan;
+  }
+  const char* count_text = std::getenv("SYNTH_TESTS");
+  std::size_t count = count_text ? number(count_text).value_or(0) : 0;
+  const char* seed_text = std::getenv("SYNTH_SEED");
+  std::optional<std::uint64_t> seed;
+  if (seed_text) seed = number(seed_text);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!seed) {
+      plan.emplace_back("pass");
+      continue;
+    }
+    plan.emplace_back(kRandomPool[next_random(*seed) % std::size(kRandomPool)]);
+  }
+  return plan;
+}
+
+std::string padded(std::size_t i) {
+  std::string digits = std::to_string(i);
+  return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  std::vector<std::string> plan = plan_from_environment();
+  // Entries refer to their names, so the names are kept apart and never move.
+  std::vector<std::string> names(plan.size());
+  std::vector<TestEntry> tests(plan.size());
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    std::string_view step = plan[i];
+    std::size_t eq = step.find('=');
+    std::string_view word = step.substr(0, eq);
+    unsigned argument = 0;
+    if (eq != std::string_view::npos) argument = static_cast<unsigned>(number(step.substr(eq + 1)).value_or(0));
+    const Behaviour* behaviour = nullptr;
+    for (const Behaviour& b : kBehaviours) {
+      if (b.word == word) behaviour = &b;
+    }
+    if (behaviour == nullptr) {
+      std::cerr << "synthetic_suite: unknown behaviour '" << word << "'\n";
+      return 2;
+    }
+    names[i] = "t" + padded(i) + "_" + std::string(word);
+    TestEntry& entry = tests[i];
+    entry.name = names[i];
+    entry.source_path = kSource;
+    entry.start_line = entry.end_line = i + 1;
+    entry.start_col = 1;
+    entry.end_col = 1 + names[i].size();
+    behaviour->configure(entry, argument);
+  }
+  runner::runner_entry(args, tests);
+}
