@@ -1,21 +1,68 @@
-// Placeholder: substring filters only; replaced by the full selection.
 #include "runner/selection.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "runner/abort_report.hpp"
+#include "runner/shuffle.hpp"
+
 namespace runner {
-std::vector<TestEntry> select_tests(const RunOptions& options, std::span<const TestEntry> table) {
-  std::vector<TestEntry> out;
-  for (const auto& t : table) {
-    bool keep = options.filters.empty();
-    for (const auto& f : options.filters) keep = keep || t.name.find(f) != std::string_view::npos;
-    if (keep) out.push_back(t);
-  }
-  return out;
+namespace {
+
+bool matches(std::string_view name, std::string_view filter, bool exact) {
+  return exact ? name == filter : name.find(filter) != std::string_view::npos;
 }
+
+bool any_matches(std::string_view name, const std::vector<std::string>& filters, bool exact) {
+  return std::any_of(filters.begin(), filters.end(), [&](const std::string& f) { return matches(name, f, exact); });
+}
+
+bool keep(const RunOptions& options, const TestEntry& entry) {
+  if (!options.filters.empty() && !any_matches(entry.name, options.filters, options.exact)) return false;
+  if (!options.skip_filters.empty() && any_matches(entry.name, options.skip_filters, options.exact)) return false;
+  if (options.exclude_expected_failures && entry.expected_failure.mode != ExpectedFailure::Mode::None) return false;
+  if (options.ignored_mode == IgnoredMode::Only && !entry.ignore) return false;
+  return true;
+}
+
+// Nanoseconds since 1970 as the seed of an unseeded shuffle.
+std::uint64_t clock_seed() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  if (since_epoch.count() < 0) stop_runner("Failed to get system time: the clock reads before 1970-01-01");
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
+}
+
+}  // namespace
+
+std::vector<TestEntry> select_tests(const RunOptions& options, std::span<const TestEntry> table) {
+  std::vector<TestEntry> selected;
+  for (const auto& entry : table) {
+    if (!keep(options, entry)) continue;
+    selected.push_back(entry);
+    // The copy's flag, never the table's.
+    if (options.ignored_mode != IgnoredMode::Normal) selected.back().ignore = false;
+  }
+  return selected;
+}
+
 PreparedRun prepare_run(const RunOptions& options, std::span<const TestEntry> table) {
   PreparedRun run;
   auto selected = select_tests(options, table);
   run.filtered_out = table.size() - selected.size();
-  for (std::size_t i = 0; i < selected.size(); ++i) run.tests.push_back({i, selected[i]});
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    TestEntry& entry = selected[i];
+    if (entry.benchmark && options.benchmarks_enabled) {
+      run.benchmarks.push_back({i, std::move(entry)});
+    } else {
+      entry.benchmark = false;  // without --bench a benchmark runs once, as a test
+      run.tests.push_back({i, std::move(entry)});
+    }
+  }
+  if (options.shuffle_seed) run.shuffle_seed = options.shuffle_seed;
+  else if (options.shuffle) run.shuffle_seed = clock_seed();
+  if (run.shuffle_seed) shuffle_tests(run.tests, *run.shuffle_seed);
   return run;
 }
+
 }  // namespace runner

@@ -1,0 +1,81 @@
+// Random argument lists through the whole parser: every list gets a record
+// or one of the known messages, never a crash (run it under the sanitizers).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runner/arg_split.hpp"
+#include "runner/options.hpp"
+
+namespace {
+
+const std::vector<std::string> kTokens = {
+    "--", "-", "", "--include-ignored", "--ignored", "--force-run-in-process", "--exclude-should-panic", "--test",
+    "--bench", "--list", "--fail-fast", "--logfile", "--no-capture", "--nocapture", "--test-threads", "--skip", "-q",
+    "--quiet", "--exact", "--color", "--format", "--show-output", "-Z", "--Z", "--report-time", "--ensure-time",
+    "--shuffle", "--shuffle-seed", "unstable-options", "json", "junit", "terse", "pretty", "auto", "always",
+    "never", "0", "1", "+4", "-1", "18446744073709551616", "golden_", "--list=1", "--color=", "--format=json",
+    "-qZunstable-options", "-Zunstable-options", "-qq", "-x", "--bogus", "=", "--=", "-\xc3\xa9", "\xff",
+};
+
+const char* const kKnownStarts[] = {
+    "Unrecognized option: '", "Option '", "Argument to option '", "the option `Z` is accepted only",
+    "Unrecognized option to `Z`", "the \"", "argument for --shuffle-seed must be a number (error: ",
+    "the options --include-ignored and --ignored are mutually exclusive",
+    "argument for --test-threads must be a number > 0 (error: ", "argument for --test-threads must not be 0",
+    "argument for --color must be auto, always, or never (was ",
+    "argument for --format must be pretty, terse, json or junit (was ",
+};
+
+bool known(const std::string& message) {
+  for (const char* start : kKnownStarts)
+    if (message.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+std::string random_token(std::mt19937_64& rng) {
+  if (rng() % 8 != 0) return kTokens[rng() % kTokens.size()];
+  // Now and then raw bytes, dashes included.
+  std::string s(rng() % 6, '\0');
+  for (char& c : s) c = "-=qhZx\xc3\xa9\0 "[rng() % 10];
+  return s;
+}
+
+TEST(OptionsFuzz, EveryArgumentListGetsARecordOrAKnownMessage) {
+  // No setting may stop the process here; the unstable switch is on for half
+  // of the lists so that gated paths are reached.
+  for (const char* name : {"JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED", "JUX_TEST_THREADS",
+                           "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION", "JUX_TEST_TIME_DOCTEST"})
+    unsetenv(name);
+  std::mt19937_64 rng(20261215);
+  ::testing::internal::CaptureStdout();  // --logfile warnings
+  for (int round = 0; round < 40000; ++round) {
+    if (round % 2 == 0) setenv("JUX_TEST_UNSTABLE", "", 1);
+    else unsetenv("JUX_TEST_UNSTABLE");
+    std::vector<std::string> args{"golden_jux"};
+    const std::size_t n = rng() % 7;
+    for (std::size_t i = 0; i < n; ++i) args.push_back(random_token(rng));
+
+    auto split = runner::split_args(args, runner::parse_table());
+    if (split.ok() && split.value().given(runner::Opt::Help)) continue;  // help writes the whole text
+    const auto outcome = runner::parse_run_options(args);
+    if (const auto* error = std::get_if<runner::ParseError>(&outcome)) {
+      ASSERT_TRUE(known(error->message)) << error->message << " for " << ::testing::PrintToString(args);
+      if (!split.ok()) {
+        ASSERT_EQ(error->message, split.error());
+      }
+    } else {
+      ASSERT_TRUE(split.ok()) << ::testing::PrintToString(args);
+      const auto& options = std::get<runner::RunOptions>(outcome);
+      ASSERT_EQ(options.filters, split.value().free);
+      ASSERT_TRUE(!options.thread_count || *options.thread_count > 0);
+    }
+  }
+  ::testing::internal::GetCapturedStdout();
+  unsetenv("JUX_TEST_UNSTABLE");
+}
+
+}  // namespace
