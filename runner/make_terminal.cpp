@@ -1,19 +1,27 @@
-// Placeholder: an uncoloured terminal; replaced by the full terminal code.
-#include <unistd.h>
-
-#include "platform/output.hpp"
+#include "platform/console.hpp"
+#include "platform/env.hpp"
+#include "runner/console_terminal.hpp"
+#include "runner/description_terminal.hpp"
 #include "runner/terminal.hpp"
+#include "runner/terminfo_search.hpp"
+#include "text/utf8.hpp"
 
 namespace runner {
-namespace {
-class PlainTerminal final : public Terminal {
- public:
-  platform::Status write(std::string_view bytes) override { return platform::write_all(platform::Stream::Out, bytes); }
-  platform::Status flush() override { return {}; }
-  platform::Status set_foreground(unsigned) override { return {}; }
-  platform::Status reset_colours() override { return {}; }
-};
-}  // namespace
-std::unique_ptr<Terminal> make_terminal() { return std::make_unique<PlainTerminal>(); }
-bool is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+// TERM's description, else the built-in one under mintty, else the console.
+// A missing or unreadable description is never an error.
+std::unique_ptr<Terminal> make_terminal() {
+  const auto term = platform::env_var("TERM");
+  if (!term || !text::is_valid_utf8(*term)) return std::make_unique<ConsoleTerminal>();
+  if (auto description = load_terminal_description(*term, TerminfoSearch::from_environment())) {
+    return std::make_unique<DescriptionTerminal>(std::move(*description));
+  }
+  if (platform::env_var("MSYSCON") == "mintty.exe") {
+    return std::make_unique<DescriptionTerminal>(mintty_description());
+  }
+  return std::make_unique<ConsoleTerminal>();
+}
+
+bool is_terminal() { return platform::stdout_is_terminal(); }
+
 }  // namespace runner

@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file reads and writes, with the OS's own errors.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/io_error.hpp"
+
+namespace platform {
+
+// Every byte of the file.
+Result<std::string> read_file(const std::filesystem::path& path);
+// Creates or truncates the file and writes every byte, resuming after
+// interrupted or partial writes.
+Status write_file(const std::filesystem::path& path, std::string_view bytes);
+// Creates the directory and any missing parents.
+Status create_dir_all(const std::filesystem::path& path);
+// Whether the path's metadata can be read, following links; any error is no.
+bool path_exists(const std::filesystem::path& path);
+
+}  // namespace platform

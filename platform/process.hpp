@@ -1,0 +1,45 @@
+#pragma once
+// Starting a program with piped standard streams and collecting all it wrote.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/io_error.hpp"
+
+namespace platform {
+
+// A program to start. Never run through a shell: the arguments reach the
+// program as they are.
+struct Command {
+  // A path; with `search_path`, a bare name looked up on PATH.
+  std::string program;
+  bool search_path = false;
+  std::vector<std::string> args;  // without the program name
+  // Set on top of the inherited environment, in this order.
+  std::vector<std::pair<std::string, std::string>> env;
+};
+
+// How a process ended: its exit code, or nothing when a signal ended it.
+struct ExitStatus {
+  std::optional<std::int32_t> code;
+  int signal = 0;
+};
+
+struct CapturedRun {
+  ExitStatus status;
+  std::string stdout_bytes;
+  std::string stderr_bytes;
+};
+
+// Starts the command with its standard input at end of file and its standard
+// output and error piped, drains both to the end and waits, without a time
+// limit, for it to exit. The child gets only descriptors 0, 1 and 2, default
+// signal dispositions and an empty signal mask. A program that cannot be
+// started (or, with `search_path`, found: NotFound "program not found") gives
+// the error; any exit status is a successful run.
+Result<CapturedRun> run_captured(const Command& command);
+
+}  // namespace platform

@@ -1,0 +1,255 @@
+#include "platform/process.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// An owned descriptor, closed once.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Fd() { reset(); }
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Fd read;
+  Fd write;
+};
+
+// Both ends close-on-exec and above 2, so that wiring a child's 0, 1 and 2
+// can never overwrite another pipe end (when the suite itself started with
+// a standard stream closed).
+Result<Pipe> make_pipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return IoError::last_os_error();
+  Pipe pipe{Fd(fds[0]), Fd(fds[1])};
+  for (Fd* end : {&pipe.read, &pipe.write}) {
+    if (end->get() > 2) continue;
+    int moved = ::fcntl(end->get(), F_DUPFD_CLOEXEC, 3);
+    if (moved < 0) return IoError::last_os_error();
+    *end = Fd(moved);
+  }
+  return pipe;
+}
+
+bool is_executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The first executable `name` in a directory of PATH (an empty entry is the
+// current directory; with PATH unset, the C library's default path).
+Result<std::string> find_on_path(const std::string& name) {
+  const char* var = std::getenv("PATH");
+  std::string_view dirs = var != nullptr ? var : "/bin:/usr/bin";
+  while (true) {
+    std::size_t colon = dirs.find(':');
+    std::string_view dir = dirs.substr(0, colon);
+    std::string candidate = dir.empty() ? name : std::string(dir) + "/" + name;
+    if (is_executable_file(candidate)) return candidate;
+    if (colon == std::string_view::npos) break;
+    dirs.remove_prefix(colon + 1);
+  }
+  return IoError::with_message(IoErrorKind::NotFound, "program not found");
+}
+
+// The inherited environment with the overrides applied in order.
+std::vector<std::string> child_environment(const Command& command) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (const auto& [name, value] : command.env) {
+    std::string prefix = name + "=";
+    std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
+    env.push_back(prefix + value);
+  }
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// Reads until end of file in large reads. A read error leaves the buffer empty.
+void drain(int fd, std::string& out) {
+  constexpr std::size_t kChunk = 256 * 1024;
+  std::string chunk(kChunk, '\0');
+  while (true) {
+    ssize_t n = ::read(fd, chunk.data(), kChunk);
+    if (n > 0) {
+      out.append(chunk.data(), static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return;
+    } else if (errno != EINTR) {
+      out.clear();
+      return;
+    }
+  }
+}
+
+// Fewer wake-ups for a child that writes a lot; the default size is fine too.
+void widen(const Fd& fd) { (void)::fcntl(fd.get(), F_SETPIPE_SZ, 1 << 20); }
+
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawnattr_init(&attr_);
+  }
+  ~SpawnSetup() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attr_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  // The child gets the three pipe ends as 0, 1 and 2 and nothing else, every
+  // signal at its default disposition and nothing blocked, whatever the
+  // suite itself ignores, blocks or holds open.
+  int prepare(int in, int out, int err) {
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    if (int rc = ::posix_spawnattr_setsigdefault(&attr_, &all)) return rc;
+    if (int rc = ::posix_spawnattr_setsigmask(&attr_, &none)) return rc;
+    if (int rc = ::posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)) return rc;
+    if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, in, 0)) return rc;
+    if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, out, 1)) return rc;
+    if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, err, 2)) return rc;
+    return ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+  }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attr() const { return &attr_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attr_;
+};
+
+Result<ExitStatus> wait_for(pid_t pid) {
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0) {
+    if (errno != EINTR) return IoError::last_os_error();
+  }
+  if (WIFEXITED(wstatus)) return ExitStatus{WEXITSTATUS(wstatus), 0};
+  return ExitStatus{std::nullopt, WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0};
+}
+
+// The two reader threads, joined on every way out.
+class Readers {
+ public:
+  ~Readers() { join(); }
+  Status start(int out_fd, int err_fd, CapturedRun& run) {
+    try {
+      out_ = std::thread(drain, out_fd, std::ref(run.stdout_bytes));
+      err_ = std::thread(drain, err_fd, std::ref(run.stderr_bytes));
+    } catch (const std::system_error& e) {
+      return IoError::os(e.code().value());
+    }
+    return {};
+  }
+  void join() {
+    if (out_.joinable()) out_.join();
+    if (err_.joinable()) err_.join();
+  }
+
+ private:
+  std::thread out_, err_;
+};
+
+}  // namespace
+
+Result<CapturedRun> run_captured(const Command& command) {
+  std::string program = command.program;
+  if (command.search_path) {
+    auto found = find_on_path(program);
+    if (!found) return found.error();
+    program = std::move(found).value();
+  }
+  std::vector<std::string> argv_strings{command.program};
+  argv_strings.insert(argv_strings.end(), command.args.begin(), command.args.end());
+  std::vector<char*> argv = pointers(argv_strings);
+  std::vector<std::string> env_strings = child_environment(command);
+  std::vector<char*> envp = pointers(env_strings);
+
+  auto in = make_pipe();
+  if (!in) return in.error();
+  auto out = make_pipe();
+  if (!out) return out.error();
+  auto err = make_pipe();
+  if (!err) return err.error();
+  widen(out.value().read);
+  widen(err.value().read);
+
+  SpawnSetup setup;
+  if (int rc = setup.prepare(in.value().read.get(), out.value().write.get(), err.value().write.get())) {
+    return IoError::os(rc);
+  }
+
+  // The readers start first; until the child holds the write ends, closing
+  // ours ends them, so no way out leaves a thread behind.
+  CapturedRun run;
+  Readers readers;
+  if (auto started = readers.start(out.value().read.get(), err.value().read.get(), run); !started) {
+    out.value().write.reset();
+    err.value().write.reset();
+    readers.join();
+    return started.error();
+  }
+
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), envp.data());
+  // The child holds its own copies now; nothing is written to its input.
+  in.value().read.reset();
+  in.value().write.reset();
+  out.value().write.reset();
+  err.value().write.reset();
+  if (rc != 0) {
+    readers.join();
+    return IoError::os(rc);
+  }
+
+  auto status = wait_for(pid);
+  readers.join();
+  if (!status) return status.error();
+  run.status = status.value();
+  return run;
+}
+
+}  // namespace platform

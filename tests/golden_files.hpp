@@ -1,0 +1,20 @@
+#pragma once
+// The expected results kept in the golden directory, read anew on each call.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace golden {
+
+// <case>.exitcode: one decimal integer, white space around it allowed. Fails
+// the test when the file cannot be read as UTF-8 text or does not parse.
+std::int32_t golden_exit_code(std::string_view golden_case);
+// <case>.stdout: the exact bytes. Fails the test when the file cannot be read.
+std::string golden_stdout(std::string_view golden_case);
+
+// The text without Unicode White_Space at either end (the byte-order mark is
+// not white space). `utf8` must be valid UTF-8.
+std::string_view trim_white_space(std::string_view utf8);
+
+}  // namespace golden

@@ -1,0 +1,43 @@
+#pragma once
+// The throw-away home folder a scenario runs the tool in.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/temp_dir.hpp"
+
+namespace golden {
+
+// A path inside a sandbox home, with the queries the scenarios make on it.
+class HomePath {
+ public:
+  explicit HomePath(std::filesystem::path path) : path_(std::move(path)) {}
+  HomePath join(std::string_view relative) const { return HomePath(path_ / relative); }
+  // Whether its metadata can be read, following links.
+  bool exists() const;
+  const std::filesystem::path& native() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Owns the folder; removes it with everything in it when released.
+class SandboxHome {
+ public:
+  explicit SandboxHome(platform::TempDir dir) : dir_(std::move(dir)) {}
+  HomePath path() const { return HomePath(dir_.path()); }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+
+ private:
+  platform::TempDir dir_;
+};
+
+// The settings file's text, naming the tool at `slashed_tool`.
+std::string settings_text(std::string_view slashed_tool);
+
+// A fresh folder under the system's temporary directory that holds only
+// .claude/settings.json. Fails the test when it cannot be made.
+SandboxHome make_sandbox_home();
+
+}  // namespace golden
