@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -48,9 +49,17 @@ StackFrame describe(void* address) {
 
 [[gnu::noinline]] std::vector<StackFrame> capture_stack(std::size_t skip) {
   std::array<void*, kMaxFrames> addresses{};
-  const int count = ::backtrace(addresses.data(), kMaxFrames);
+  const auto count = static_cast<std::size_t>(::backtrace(addresses.data(), kMaxFrames));
   std::vector<StackFrame> frames;
-  for (int i = 1 + static_cast<int>(skip); i < count; ++i) frames.push_back(describe(addresses[static_cast<std::size_t>(i)]));
+  frames.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) frames.push_back(describe(addresses[i]));
+  // Frames up to this function's own go: how many stand above it depends on
+  // the build (a sanitizer wraps backtrace in a frame of its own).
+  const void* self = reinterpret_cast<const void*>(&capture_stack);
+  std::size_t first = 1;
+  for (std::size_t i = 0; i < frames.size() && i < 4; ++i)
+    if (frames[i].symbol_start == self) first = i + 1;
+  frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(std::min(first + skip, frames.size())));
   return frames;
 }
 
