@@ -1,7 +1,6 @@
 #include "platform/io_error.hpp"
 
 #include <array>
-#include <cerrno>
 
 #include "text/debug_form.hpp"
 
@@ -84,8 +83,6 @@ IoError IoError::os(std::int32_t code) {
   e.code_ = code;
   return e;
 }
-
-IoError IoError::last_os_error() { return os(errno); }
 
 IoError IoError::from_kind(IoErrorKind kind) {
   IoError e;

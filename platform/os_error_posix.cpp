@@ -63,6 +63,8 @@ constexpr std::pair<int, IoErrorKind> kErrnoKinds[] = {
 
 }  // namespace
 
+IoError IoError::last_os_error() { return os(errno); }
+
 std::string system_message(std::int32_t code) {
   std::array<char, 256> buffer{};
   return message_of(strerror_r(code, buffer.data(), buffer.size()), buffer.data());
