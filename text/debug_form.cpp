@@ -38,6 +38,38 @@ char short_escape(char32_t c) {
 
 bool plain_ascii(unsigned char b) { return b >= 0x20 && b < 0x7F && b != '\\' && b != '"'; }
 
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// One character of a debug form; `utf8` is its own encoding when it has one.
+void append_debug_char(std::string& out, char32_t c, std::string_view utf8) {
+  if (const char e = short_escape(c)) {
+    out += '\\';
+    out += e;
+  } else if (!is_printable(c) || is_grapheme_extend(c)) {
+    append_hex_escape(out, c);
+  } else if (!utf8.empty()) {
+    out.append(utf8);
+  } else {
+    append_utf8(out, c);
+  }
+}
+
 std::string quoted(std::string_view s, BadBytes bad) {
   std::string out;
   out.reserve(s.size() + 2);
@@ -53,20 +85,42 @@ std::string quoted(std::string_view s, BadBytes bad) {
     const Utf8Step step = decode_step(s);
     const std::string_view bytes = s.substr(0, step.length);
     s.remove_prefix(step.length);
-    if (!step.valid) {
-      if (bad == BadBytes::Replace) out += "\xEF\xBF\xBD";
-      else for (char b : bytes) append_byte_escape(out, static_cast<unsigned char>(b));
-    } else if (const char e = short_escape(step.code_point)) {
-      out += '\\';
-      out += e;
-    } else if (!is_printable(step.code_point) || is_grapheme_extend(step.code_point)) {
-      append_hex_escape(out, step.code_point);
-    } else {
-      out.append(bytes);
-    }
+    if (step.valid) append_debug_char(out, step.code_point, bytes);
+    else if (bad == BadBytes::Replace) out += "\xEF\xBF\xBD";
+    else for (char b : bytes) append_byte_escape(out, static_cast<unsigned char>(b));
   }
   out += '"';
   return out;
+}
+
+// The code points of UTF-16 text; an unpaired surrogate stands as itself.
+std::u32string code_points_of_utf16(std::u16string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<char32_t>(s[i]);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+      out += 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(s[++i]) - 0xDC00);
+    else
+      out += c;
+  }
+  return out;
+}
+
+bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// A path as the OS stores it: bytes on POSIX, shown as they are and, in the
+// debug form, with bytes that are not UTF-8 as \xNN so no two paths look
+// alike; UTF-16 on Windows, where an unpaired surrogate displays as U+FFFD
+// and is written as \u{...} in the debug form.
+[[maybe_unused]] std::string display_native(const std::string& s) { return decode_lossy(s); }
+[[maybe_unused]] std::string debug_native(const std::string& s) { return quoted(s, BadBytes::Hex); }
+
+// Only Windows stores paths as wide strings, whose units are UTF-16 there.
+[[maybe_unused]] std::string display_native(const std::wstring& s) {
+  return display_utf16_path(std::u16string(s.begin(), s.end()));
+}
+[[maybe_unused]] std::string debug_native(const std::wstring& s) {
+  return debug_utf16_path(std::u16string(s.begin(), s.end()));
 }
 
 }  // namespace
@@ -85,10 +139,20 @@ std::string debug_bytes(std::string_view bytes) {
   return out;
 }
 
-// POSIX paths are bytes: shown as stored, decoded lossily for display; the
-// debug form keeps bytes that are not UTF-8 as \xNN so no two paths look alike.
-std::string display_path(const std::filesystem::path& path) { return decode_lossy(path.native()); }
+std::string display_utf16_path(std::u16string_view units) {
+  std::string out;
+  for (char32_t c : code_points_of_utf16(units)) append_utf8(out, is_surrogate(c) ? U'\uFFFD' : c);
+  return out;
+}
 
-std::string debug_path(const std::filesystem::path& path) { return quoted(path.native(), BadBytes::Hex); }
+std::string debug_utf16_path(std::u16string_view units) {
+  std::string out = "\"";
+  for (char32_t c : code_points_of_utf16(units)) append_debug_char(out, c, {});
+  return out + '"';
+}
+
+std::string display_path(const std::filesystem::path& path) { return display_native(path.native()); }
+
+std::string debug_path(const std::filesystem::path& path) { return debug_native(path.native()); }
 
 }  // namespace text

@@ -13,6 +13,12 @@ namespace text {
 std::string debug_text(std::string_view utf8);
 // "[97, 98, 10]".
 std::string debug_bytes(std::string_view bytes);
+// A path as stored: POSIX bytes are decoded lossily for display, and bytes
+// that are not UTF-8 are written as \xNN in the debug form.
 std::string display_path(const std::filesystem::path& path);
 std::string debug_path(const std::filesystem::path& path);
+// A path stored as UTF-16 (Windows): an unpaired surrogate displays as
+// U+FFFD and is written as \u{d800} in the debug form.
+std::string display_utf16_path(std::u16string_view units);
+std::string debug_utf16_path(std::u16string_view units);
 }  // namespace text

@@ -55,6 +55,13 @@ TEST(PathForms, DisplayAsStoredDebugEscaped) {
   EXPECT_EQ(text::debug_path(odd), R"("/tmp/x\xff\xc3y\n")");
 }
 
+TEST(PathForms, Utf16UnpairedSurrogates) {
+  const std::u16string path = u"C:\\tmp\\a\xD800" u"b\xDC01\U0001F600\x0301";
+  EXPECT_EQ(text::display_utf16_path(path), "C:\\tmp\\a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xF0\x9F\x98\x80\xCC\x81");
+  EXPECT_EQ(text::debug_utf16_path(path), R"("C:\\tmp\\a\u{d800}b\u{dc01})" "\xF0\x9F\x98\x80" R"(\u{301}")");
+  EXPECT_EQ(text::debug_utf16_path(u"tests/golden/jux\\x"), R"("tests/golden/jux\\x")");
+}
+
 TEST(UnicodeTables, RangeEdges) {
   EXPECT_FALSE(text::is_printable(0));
   EXPECT_TRUE(text::is_printable(U' '));
