@@ -1,62 +1,28 @@
 #include "runner/listing.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "runner/json_report.hpp"
 #include "runner/listing_writer.hpp"
+#include "runner/log_file.hpp"
 #include "runner/report_writer.hpp"
 #include "runner/selection.hpp"
 
 namespace runner {
 namespace {
 
-// The log file of a listing: "test <name>" per entry.
-class ListingLog {
- public:
-  static platform::Result<std::unique_ptr<ListingLog>> create(const std::filesystem::path& path) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return failure();
-    return std::unique_ptr<ListingLog>(new ListingLog(file));
-  }
-  ~ListingLog() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  ListingLog(const ListingLog&) = delete;
-  ListingLog& operator=(const ListingLog&) = delete;
-
-  platform::Status write_line(std::string_view kind_word, std::string_view name) {
-    std::string line(kind_word);
-    line += ' ';
-    line += name;
-    line += '\n';
-    errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) return failure();
-    return {};
-  }
-
-  // Buffered lines may only fail to reach the file here.
-  platform::Status close() {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) return failure();
-    return {};
-  }
-
- private:
-  explicit ListingLog(std::FILE* file) : file_(file) {}
-  static platform::IoError failure() {
-    return errno != 0 ? platform::IoError::last_os_error() : platform::IoError::from_kind(platform::IoErrorKind::Other);
-  }
-  std::FILE* file_;
-};
-
 std::string_view kind_word(const TestEntry& entry) { return entry.benchmark ? "benchmark" : "test"; }
+
+// "test <name>" per entry.
+platform::Status log_line(LogFile* log, const TestEntry& entry) {
+  if (log == nullptr) return {};
+  std::string line(kind_word(entry));
+  line += ' ';
+  line += entry.name;
+  line += '\n';
+  return log->write(line);
+}
 
 std::string count_of(std::size_t n, std::string_view word) {
   std::string s = std::to_string(n);
@@ -66,20 +32,23 @@ std::string count_of(std::size_t n, std::string_view word) {
   return s;
 }
 
+void count(ListingCounts& counts, const TestEntry& entry) {
+  (entry.benchmark ? counts.benchmarks : counts.tests) += 1;
+  if (entry.ignore) counts.ignored += 1;
+}
+
 platform::Status write_plain(const RunOptions& options, const std::vector<TestEntry>& selected, Terminal& out,
-                             ListingLog* log) {
+                             LogFile* log) {
   ListingCounts counts;
   for (const auto& entry : selected) {
-    const std::string_view word = kind_word(entry);
     std::string line(entry.name);
     line += ": ";
-    line += word;
+    line += kind_word(entry);
     line += '\n';
     if (auto s = out.write(line); !s) return s;
     if (auto s = out.flush(); !s) return s;
-    if (log != nullptr)
-      if (auto s = log->write_line(word, entry.name); !s) return s;
-    (entry.benchmark ? counts.benchmarks : counts.tests) += 1;
+    if (auto s = log_line(log, entry); !s) return s;
+    count(counts, entry);
   }
   if (options.format == ReportFormat::Terse) return {};
   std::string tail = counts.tests + counts.benchmarks > 0 ? "\n" : "";
@@ -88,18 +57,15 @@ platform::Status write_plain(const RunOptions& options, const std::vector<TestEn
   return out.flush();
 }
 
-platform::Status write_json(const std::vector<TestEntry>& selected, Terminal& out, ListingLog* log) {
+platform::Status write_json(const std::vector<TestEntry>& selected, Terminal& out, LogFile* log) {
   auto writer = make_json_writer(out);
   if (!writer) return platform::IoError::from_kind(platform::IoErrorKind::Unsupported);
   ListingCounts counts;
   if (auto s = writer->discovery_start(); !s) return s;
   for (const auto& entry : selected) {
-    const std::string_view word = kind_word(entry);
-    if (auto s = writer->test_discovered(entry, word); !s) return s;
-    if (log != nullptr)
-      if (auto s = log->write_line(word, entry.name); !s) return s;
-    (entry.benchmark ? counts.benchmarks : counts.tests) += 1;
-    if (entry.ignore) counts.ignored += 1;
+    if (auto s = writer->test_discovered(entry, kind_word(entry)); !s) return s;
+    if (auto s = log_line(log, entry); !s) return s;
+    count(counts, entry);
   }
   return writer->discovery_finish(counts);
 }
@@ -107,18 +73,16 @@ platform::Status write_json(const std::vector<TestEntry>& selected, Terminal& ou
 }  // namespace
 
 platform::Status write_listing(const RunOptions& options, std::span<const TestEntry> table, Terminal& out) {
-  std::unique_ptr<ListingLog> log;
+  std::optional<LogFile> log;
   if (options.log_file) {
-    auto created = ListingLog::create(*options.log_file);
+    auto created = LogFile::create(*options.log_file);
     if (!created) return created.error();
-    log = std::move(created.value());
+    log.emplace(std::move(created).value());
   }
+  LogFile* log_ptr = log ? &*log : nullptr;
   const auto selected = select_tests(options, table);
-  auto written = options.format == ReportFormat::Json ? write_json(selected, out, log.get())
-                                                      : write_plain(options, selected, out, log.get());
-  if (!written) return written;
-  if (log) return log->close();
-  return {};
+  return options.format == ReportFormat::Json ? write_json(selected, out, log_ptr)
+                                              : write_plain(options, selected, out, log_ptr);
 }
 
 platform::Status list_tests(const RunOptions& options, std::span<const TestEntry> table) {

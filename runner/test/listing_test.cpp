@@ -1,0 +1,140 @@
+#include "runner/listing_writer.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using runner::ReportFormat;
+using runner::RunOptions;
+using runner::TestEntry;
+
+// Keeps what is written; `flushed` is what a reader would have seen.
+class StringTerminal final : public runner::Terminal {
+ public:
+  platform::Status write(std::string_view bytes) override {
+    pending_ += bytes;
+    return {};
+  }
+  platform::Status flush() override {
+    flushed += pending_;
+    pending_.clear();
+    ++flushes;
+    return {};
+  }
+  platform::Status set_foreground(unsigned) override {
+    coloured = true;
+    return {};
+  }
+  platform::Status reset_colours() override { return {}; }
+
+  std::string flushed;
+  int flushes = 0;
+  bool coloured = false;
+
+ private:
+  std::string pending_;
+};
+
+const std::vector<TestEntry> kTable = {
+    TestEntry{.name = "alpha"},
+    TestEntry{.name = "beta_bench", .benchmark = true},
+    TestEntry{.name = "gamma", .ignore = true},
+};
+
+std::string listing(const RunOptions& options, const std::vector<TestEntry>& table = kTable) {
+  StringTerminal out;
+  auto status = runner::write_listing(options, table, out);
+  EXPECT_TRUE(status.ok()) << status.error().debug();
+  EXPECT_FALSE(out.coloured);
+  return out.flushed;
+}
+
+TEST(Listing, PlainAndTerseForms) {
+  RunOptions options;
+  EXPECT_EQ(listing(options), "alpha: test\nbeta_bench: benchmark\ngamma: test\n\n2 tests, 1 benchmark\n");
+  options.format = ReportFormat::Junit;
+  EXPECT_EQ(listing(options), "alpha: test\nbeta_bench: benchmark\ngamma: test\n\n2 tests, 1 benchmark\n");
+  options.format = ReportFormat::Terse;
+  EXPECT_EQ(listing(options), "alpha: test\nbeta_bench: benchmark\ngamma: test\n");
+
+  options.format = ReportFormat::Pretty;
+  options.filters = {"alpha"};
+  EXPECT_EQ(listing(options), "alpha: test\n\n1 test, 0 benchmarks\n");
+  options.filters = {"nothing"};
+  EXPECT_EQ(listing(options), "0 tests, 0 benchmarks\n");
+  options.format = ReportFormat::Terse;
+  EXPECT_EQ(listing(options), "");
+}
+
+TEST(Listing, FollowsSelectionButNeverShuffles) {
+  RunOptions options;
+  options.ignored_mode = runner::IgnoredMode::Only;
+  EXPECT_EQ(listing(options), "gamma: test\n\n1 test, 0 benchmarks\n");
+  options.ignored_mode = runner::IgnoredMode::Normal;
+  options.shuffle_seed = 1;
+  options.shuffle = true;
+  options.benchmarks_enabled = true;
+  EXPECT_EQ(listing(options), "alpha: test\nbeta_bench: benchmark\ngamma: test\n\n2 tests, 1 benchmark\n");
+}
+
+TEST(Listing, FlushesEveryLine) {
+  StringTerminal out;
+  ASSERT_TRUE(runner::write_listing(RunOptions{}, kTable, out).ok());
+  EXPECT_GE(out.flushes, 3);
+}
+
+class ListingLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("listing_log_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  static std::string read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ListingLog, HoldsKindAndNamePerEntryAndReplacesOldContent) {
+  const auto path = dir_ / "log.txt";
+  { std::ofstream(path) << "old content that must go\n"; }
+  RunOptions options;
+  options.log_file = path;
+  options.format = ReportFormat::Terse;
+  EXPECT_EQ(listing(options), "alpha: test\nbeta_bench: benchmark\ngamma: test\n");
+  EXPECT_EQ(read(path), "test alpha\nbenchmark beta_bench\ntest gamma\n");
+
+  options.filters = {"nothing"};
+  listing(options);
+  EXPECT_EQ(read(path), "");
+}
+
+TEST_F(ListingLog, UncreatableFileIsAnIoErrorBeforeAnyLine) {
+  RunOptions options;
+  options.log_file = dir_ / "missing" / "log.txt";
+  StringTerminal out;
+  auto status = runner::write_listing(options, kTable, out);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().kind(), platform::IoErrorKind::NotFound);
+  EXPECT_EQ(out.flushed, "");
+
+  options.log_file = dir_;  // a directory
+  status = runner::write_listing(options, kTable, out);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().kind(), platform::IoErrorKind::IsADirectory);
+}
+
+}  // namespace
