@@ -1,6 +1,8 @@
 #include "text/debug_form.hpp"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "text/unicode_tables.hpp"
 #include "text/utf8.hpp"
@@ -128,14 +130,35 @@ bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 std::string debug_text(std::string_view utf8) { return quoted(utf8, BadBytes::Replace); }
 
 std::string debug_bytes(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 5 + 2);
-  out += '[';
+  // Whole outputs can be large: size the text once, then copy each byte's
+  // digits from a table.
+  struct Decimal {
+    char digits[3];
+    unsigned char length;
+  };
+  static constexpr auto kDecimals = [] {
+    std::array<Decimal, 256> table{};
+    for (unsigned b = 0; b < table.size(); ++b) {
+      Decimal& d = table[b];
+      if (b >= 100) d.digits[d.length++] = static_cast<char>('0' + b / 100);
+      if (b >= 10) d.digits[d.length++] = static_cast<char>('0' + b / 10 % 10);
+      d.digits[d.length++] = static_cast<char>('0' + b % 10);
+    }
+    return table;
+  }();
+  std::size_t size = 2 + (bytes.empty() ? 0 : 2 * (bytes.size() - 1));
+  for (char b : bytes) size += kDecimals[static_cast<unsigned char>(b)].length;
+  std::string out(size + 3, '\0');  // room for the last whole copy of three digits
+  char* at = out.data();
+  *at++ = '[';
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i) out += ", ";
-    out += std::to_string(static_cast<unsigned char>(bytes[i]));
+    if (i) *at++ = ',', *at++ = ' ';
+    const Decimal& d = kDecimals[static_cast<unsigned char>(bytes[i])];
+    std::memcpy(at, d.digits, 3);
+    at += d.length;
   }
-  out += ']';
+  *at = ']';
+  out.resize(size);
   return out;
 }
 
