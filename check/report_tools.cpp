@@ -1,0 +1,100 @@
+#include "check/report_tools.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <utility>
+
+namespace check {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch file in the build tree, rewritten by each check.
+fs::path scratch(std::string_view name, std::string_view bytes) {
+  const fs::path path = fs::path(JUX_BINARY_DIR) / "report_check" / (std::to_string(getpid()) + "-" + std::string(name));
+  write_file(path, bytes);
+  return path;
+}
+
+ProcessResult python(const std::string& script, std::vector<std::string> args) {
+  args.insert(args.begin(), {"python3", "-c", script});
+  return run({.program = "/usr/bin/env", .args = std::move(args)});
+}
+
+// CI keeps the schemas beside the clone; this machine keeps them in /work/shared.
+fs::path schema_dir() {
+  const fs::path beside = fs::path(JUX_SOURCE_DIR) / ".." / "shared" / "junit";
+  if (fs::exists(beside / "junit-10.xsd")) return beside;
+  return "/work/shared/junit";
+}
+
+}  // namespace
+
+ProcessResult run_unstable(const std::string& program, std::vector<std::string> args, EnvChanges env) {
+  args.insert(args.begin(), {"-Z", "unstable-options"});
+  EnvChanges all = {{"JUX_TEST_UNSTABLE", "1"},       {"JUX_TEST_NOCAPTURE", std::nullopt},
+                    {"JUX_TEST_SHUFFLE", std::nullopt}, {"JUX_TEST_SHUFFLE_SEED", std::nullopt},
+                    {"JUX_TEST_THREADS", std::nullopt}, {"JUX_BINARY", std::nullopt},
+                    {"JUX_BACKTRACE", std::nullopt},    {"JUX_TEST_TIME_UNIT", std::nullopt},
+                    {"JUX_TEST_TIME_INTEGRATION", std::nullopt}, {"JUX_TEST_TIME_DOCTEST", std::nullopt}};
+  for (auto& [key, value] : env) all[key] = value;
+  return run({.program = program, .args = std::move(args), .env = std::move(all)});
+}
+
+std::string json_lines_problem(std::string_view out) {
+  static const std::string script = R"(
+import json, sys
+def no_repeats(pairs):
+    keys = [k for k, _ in pairs]
+    if len(keys) != len(set(keys)):
+        raise ValueError("repeated key in " + repr(keys))
+    return dict(pairs)
+data = open(sys.argv[1], "rb").read()
+if not data.endswith(b"\n"):
+    sys.exit("output does not end with a line feed")
+for n, line in enumerate(data.split(b"\n")[:-1], 1):
+    try:
+        value = json.loads(line.decode("utf-8"), object_pairs_hook=no_repeats)
+    except Exception as e:
+        sys.exit("line %d: %s: %r" % (n, e, line))
+    if not isinstance(value, dict):
+        sys.exit("line %d is not an object" % n)
+)";
+  const auto result = python(script, {scratch("lines.json", out).string()});
+  if (result.status == 0) return "";
+  return result.err.empty() ? "python3 failed" : result.err;
+}
+
+std::string junit_schema_problem(std::string_view document) {
+  const fs::path file = scratch("report.xml", document);
+  std::string problems;
+  for (const char* schema : {"junit-10.xsd", "junit-4.xsd"}) {
+    const auto result = run({.program = "/usr/bin/env",
+                             .args = {"xmllint", "--noout", "--schema", (schema_dir() / schema).string(), file.string()}});
+    if (result.status != 0) problems += std::string(schema) + ": " + result.err + result.out;
+  }
+  return problems;
+}
+
+std::string junit_system_out(std::string_view document, std::string_view name) {
+  static const std::string script = R"(
+import sys, xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+for case in root.iter("testcase"):
+    out = case.find("system-out")
+    if case.get("name") == sys.argv[2] and out is not None:
+        sys.stdout.buffer.write((out.text or "").encode("utf-8"))
+)";
+  return python(script, {scratch("system-out.xml", document).string(), std::string(name)}).out;
+}
+
+std::vector<std::string> suite_source_lines() {
+  std::istringstream source(read_file(source_dir() / "tests" / "golden_jux.cpp"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(source, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace check

@@ -1,0 +1,32 @@
+#pragma once
+// Running the suites with unstable options, and checking their machine-
+// readable reports with real parsers: python3's json module and xmllint.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/harness.hpp"
+
+namespace check {
+
+// `program -Z unstable-options args...` with the unstable switch set and the
+// runner's other settings cleared, so that only `env` shapes the run.
+ProcessResult run_unstable(const std::string& program, std::vector<std::string> args, EnvChanges env = {});
+
+// Empty when every line of `out` is a whole JSON object ending in a line
+// feed, with no repeated key; otherwise what python3 said.
+std::string json_lines_problem(std::string_view out);
+
+// Empty when `document` validates against both JUnit schemas; otherwise
+// xmllint's complaints.
+std::string junit_schema_problem(std::string_view document);
+
+// The text an XML reader gets from the <system-out> of the testcase named
+// `name` (empty when there is none).
+std::string junit_system_out(std::string_view document, std::string_view name);
+
+// The suite source's lines, for span checks.
+std::vector<std::string> suite_source_lines();
+
+}  // namespace check
