@@ -6,6 +6,7 @@
 
 #include "platform/exception_type.hpp"
 #include "runner/abort_report.hpp"
+#include "runner/body_frame.hpp"
 #include "runner/capture.hpp"
 #include "runner/judge_outcome.hpp"
 #include "runner/test_failure.hpp"
@@ -33,7 +34,7 @@ std::string describe_thrown() {
 // run goes on and the user sees what was thrown.
 std::optional<FailurePayload> run_guarded(const TestEntry& entry) {
   try {
-    std::optional<std::string> returned = entry.body();
+    std::optional<std::string> returned = invoke_test_body(entry.body);
     if (!returned) return std::nullopt;
     write_abort_report(location_of(entry), *returned);
     return FailurePayload{std::move(returned), {}};
