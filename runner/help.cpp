@@ -29,7 +29,7 @@ the tests in random order. Pass the generated "shuffle seed" to
 parallel.
 
 All tests have their standard output and standard error captured by default.
-Turn this off with --no-capture, or with JUX_TEST_NOCAPTURE set to anything but "0".
+--no-capture or JUX_TEST_NOCAPTURE (any value but "0") turns this off.
 Logging is not captured by default.
 
 Test Attributes:
