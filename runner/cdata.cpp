@@ -1,5 +1,7 @@
 #include "runner/cdata.hpp"
 
+#include <algorithm>
+
 #include "runner/xml_escape.hpp"
 
 namespace runner {
@@ -19,27 +21,38 @@ std::string wrap_cdata(std::string_view bytes) {
   out.reserve(text.size() + text.size() / 8 + 16);
   out += kOpen;
   bool after_line_feed = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n') {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Copy the plain run up to the next character that may need care.
+    const std::size_t special = std::min(text.find_first_of("]<\n", i), text.size());
+    if (special > i) {
+      out.append(text, i, special - i);
+      after_line_feed = false;
+      i = special;
+      continue;
+    }
+    const std::string_view rest = std::string_view(text).substr(i);
+    if (rest[0] == '\n') {
       if (after_line_feed) {
-        out.resize(out.size() - kOpen.size());  // the section the last line feed opened
+        out.resize(out.size() - kOpen.size());  // the empty section the last line feed opened
         out += "&#xA;<![CDATA[";
       } else {
         out += "]]>&#xA;<![CDATA[";
       }
       after_line_feed = true;
+      i += 1;
       continue;
     }
     after_line_feed = false;
-    if (c == ']' && text.compare(i, 3, kClose) == 0) {
+    if (rest.starts_with(kClose)) {
       out += "]]]]><![CDATA[>";
-      i += 2;
-    } else if (c == '<' && i + 1 < text.size() && text[i + 1] == '?') {
+      i += kClose.size();
+    } else if (rest.starts_with("<?")) {
       out += "<]]><![CDATA[?";
-      i += 1;
+      i += 2;
     } else {
-      out += c;
+      out += rest[0];
+      i += 1;
     }
   }
   out += kClose;
