@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -106,21 +107,31 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// Reads until end of file in large reads. A read error leaves the buffer empty.
+// Reads until end of file in large reads, into blocks that are joined once at
+// the end: no regrowing of one huge buffer. A read error leaves it empty.
 void drain(int fd, std::string& out) {
-  constexpr std::size_t kChunk = 256 * 1024;
-  std::string chunk(kChunk, '\0');
+  constexpr std::size_t kBlock = 1 << 20;
+  struct Block {
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kBlock);
+    std::size_t used = 0;
+  };
+  std::vector<Block> blocks;
+  std::size_t total = 0;
   while (true) {
-    ssize_t n = ::read(fd, chunk.data(), kChunk);
+    if (blocks.empty() || blocks.back().used == kBlock) blocks.emplace_back();
+    Block& block = blocks.back();
+    ssize_t n = ::read(fd, block.bytes.get() + block.used, kBlock - block.used);
     if (n > 0) {
-      out.append(chunk.data(), static_cast<std::size_t>(n));
+      block.used += static_cast<std::size_t>(n);
+      total += static_cast<std::size_t>(n);
     } else if (n == 0) {
-      return;
+      break;
     } else if (errno != EINTR) {
-      out.clear();
       return;
     }
   }
+  out.reserve(total);
+  for (const Block& block : blocks) out.append(block.bytes.get(), block.used);
 }
 
 // Fewer wake-ups for a child that writes a lot; the default size is fine too.

@@ -65,9 +65,9 @@ std::int32_t golden_exit_code(std::string_view golden_case) {
 
 std::string golden_stdout(std::string_view golden_case) {
   std::filesystem::path path = golden_file(golden_case, ".stdout");
-  auto content = platform::read_file(path);
-  if (!content) fail_test(read_failure(path, content.error()));
-  return std::move(content).value();
+  auto bytes = platform::read_file(path);
+  if (!bytes) fail_test(read_failure(path, bytes.error()));
+  return std::move(bytes).value();
 }
 
 }  // namespace golden

@@ -1,0 +1,114 @@
+#include "platform/temp_dir.hpp"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+
+namespace {
+namespace fs = std::filesystem;
+
+// A scratch base folder of the test's own, removed at the end.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto dir = platform::make_temp_dir();
+    ASSERT_TRUE(dir.ok()) << dir.error().debug();
+    base_.emplace(std::move(dir).value());
+  }
+  const fs::path& base() const { return base_->path(); }
+  std::optional<platform::TempDir> base_;
+};
+
+// Always offers the same name; counts what it was asked.
+class FixedNames final : public platform::TempNameSource {
+ public:
+  explicit FixedNames(std::string name) : name_(std::move(name)) {}
+  std::string next() override {
+    ++drawn;
+    return name_;
+  }
+  void reseed() override { reseeded_after.push_back(drawn); }
+  int drawn = 0;
+  std::vector<int> reseeded_after;
+
+ private:
+  std::string name_;
+};
+
+TEST_F(TempDirTest, NamesFollowThePatternAndDiffer) {
+  static const std::regex pattern(R"(\.tmp[A-Za-z0-9]{6})");
+  std::set<std::string> names;
+  for (int i = 0; i < 200; ++i) {
+    auto dir = platform::make_temp_dir_in(base());
+    ASSERT_TRUE(dir.ok()) << dir.error().debug();
+    EXPECT_EQ(dir.value().path().parent_path(), base());
+    std::string name = dir.value().path().filename().string();
+    EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+    EXPECT_TRUE(fs::is_directory(dir.value().path()));
+    names.insert(name);
+  }
+  EXPECT_GT(names.size(), 190u);
+}
+
+TEST_F(TempDirTest, ReleaseRemovesTheWholeTree) {
+  fs::path path;
+  {
+    auto dir = platform::make_temp_dir_in(base());
+    ASSERT_TRUE(dir.ok());
+    path = dir.value().path();
+    fs::create_directories(path / "a/b/c");
+    std::ofstream(path / "a/b/c/file") << "x";
+    fs::create_symlink(base(), path / "a/link_out");  // followed by nothing
+    platform::TempDir moved = std::move(dir).value();
+    EXPECT_TRUE(fs::exists(path));
+  }
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(base()));
+}
+
+TEST_F(TempDirTest, TakenNamesAreRetriedWithAReseedBeforeTheFourthAttempt) {
+  fs::create_directory(base() / ".tmpTAKEN");
+  FixedNames names(".tmpTAKEN");
+  auto dir = platform::make_temp_dir_in(base(), names);
+  ASSERT_FALSE(dir.ok());
+  EXPECT_EQ(names.drawn, platform::kTempDirAttempts);
+  EXPECT_EQ(names.reseeded_after, std::vector<int>{3});
+  EXPECT_EQ(dir.error().kind(), platform::IoErrorKind::AlreadyExists);
+  EXPECT_EQ(dir.error().display(), "too many temporary files exist at path \"" + base().string() + "\"");
+  EXPECT_EQ(dir.error().debug(), "Custom { kind: AlreadyExists, error: PathError { path: \"" + base().string() +
+                                     "\", err: Custom { kind: AlreadyExists, error: \"too many temporary files "
+                                     "exist\" } } }");
+}
+
+TEST_F(TempDirTest, OtherErrorsNameTheCandidate) {
+  FixedNames names(".tmpABCDEF");
+  auto dir = platform::make_temp_dir_in(base() / "missing", names);
+  ASSERT_FALSE(dir.ok());
+  EXPECT_EQ(names.drawn, 1);
+  EXPECT_EQ(dir.error().kind(), platform::IoErrorKind::NotFound);
+  EXPECT_EQ(dir.error().debug(), "Custom { kind: NotFound, error: PathError { path: \"" + base().string() +
+                                     "/missing/.tmpABCDEF\", err: Os { code: 2, kind: NotFound, message: \"No such "
+                                     "file or directory\" } } }");
+}
+
+TEST(SystemTempDir, FollowsTmpdirAndMakesItAbsolute) {
+  const char* old = std::getenv("TMPDIR");
+  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  struct Case {
+    std::optional<std::string> tmpdir;
+    fs::path expected;
+  };
+  for (const Case& c : {Case{std::nullopt, "/tmp"}, Case{"", "/tmp"}, Case{"/var/tmp", "/var/tmp"},
+                        Case{"rel/dir", fs::current_path() / "rel/dir"}}) {
+    if (c.tmpdir) ::setenv("TMPDIR", c.tmpdir->c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_EQ(platform::system_temp_dir(), c.expected) << c.tmpdir.value_or("(unset)");
+  }
+  if (saved) ::setenv("TMPDIR", saved->c_str(), 1); else ::unsetenv("TMPDIR");
+}
+
+}  // namespace
