@@ -1,0 +1,110 @@
+#include "check/golden_fixture.hpp"
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+namespace golden_check {
+namespace fs = std::filesystem;
+
+void GoldenSuite::SetUp() {
+  check::reset_fixture_root();
+  fs::create_directories(notes());
+  tmp_ = fs::temp_directory_path() / ("golden_check_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                      "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(tmp_);
+  fs::create_directories(tmp_);
+}
+
+void GoldenSuite::TearDown() {
+  EXPECT_EQ(check::sandbox_dirs(tmp_), std::vector<std::string>{}) << "sandbox homes left in " << tmp_;
+  fs::remove_all(tmp_);
+}
+
+check::ProcessResult GoldenSuite::suite(std::vector<std::string> args, check::EnvChanges env, bool real_tree) {
+  check::EnvChanges base{
+      {"TMPDIR", tmp_.string()},   {"JUX_BINARY", std::nullopt},         {"JUX_BACKTRACE", std::nullopt},
+      {"JUX_TEST_THREADS", std::nullopt}, {"JUX_TEST_NOCAPTURE", std::nullopt}, {"JUX_TEST_SHUFFLE", std::nullopt},
+      {"JUX_TEST_UNSTABLE", std::nullopt},
+  };
+  for (auto& [name, value] : env) base[name] = value;
+  return check::run({.program = real_tree ? check::golden_jux() : check::golden_jux_fixture(),
+                     .args = std::move(args),
+                     .env = std::move(base)});
+}
+
+void GoldenSuite::golden(std::string_view name, std::string_view bytes) {
+  check::write_file(check::fixture_root() / "tests/golden/jux" / name, bytes);
+}
+
+void GoldenSuite::remove_golden(std::string_view name) { fs::remove(check::fixture_root() / "tests/golden/jux" / name); }
+
+void GoldenSuite::default_tool(std::string_view script) {
+  fs::path tool = check::fixture_root() / "target/debug/jux";
+  fs::remove(tool);
+  check::write_file(tool, "#!/bin/sh\n" + std::string(script), true);
+}
+
+std::string GoldenSuite::other_tool(std::string_view script) {
+  fs::path tool = check::fixture_root() / "other/jux";
+  check::write_file(tool, "#!/bin/sh\n" + std::string(script), true);
+  return tool.string();
+}
+
+namespace {
+constexpr std::string_view kHint = "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n";
+
+std::string summary(std::size_t passed, std::size_t failed, int filtered) {
+  return "\ntest result: " + std::string(failed ? "FAILED" : "ok") + ". " + std::to_string(passed) + " passed; " +
+         std::to_string(failed) + " failed; 0 ignored; 0 measured; " + std::to_string(filtered) +
+         " filtered out; finished in #s\n\n";
+}
+
+std::string running(std::size_t n) { return "\nrunning " + std::to_string(n) + (n == 1 ? " test\n" : " tests\n"); }
+}  // namespace
+
+std::string failed_run(const std::vector<Failure>& failures, int filtered) {
+  std::string out = running(failures.size());
+  for (const auto& f : failures) out += "test " + f.test + " ... FAILED\n";
+  out += "\nfailures:\n\n";
+  bool first = true;
+  for (const auto& f : failures) {
+    out += "---- " + f.test + " stdout ----\n";
+    out += "\nthread '" + f.test + "' (#) panicked at " + f.location + ":\n" + f.message + "\n";
+    if (first) out += kHint;
+    first = false;
+    out += "\n";
+  }
+  std::vector<std::string> names;
+  for (const auto& f : failures) names.push_back(f.test);
+  std::sort(names.begin(), names.end());
+  out += "\nfailures:\n";
+  for (const auto& n : names) out += "    " + n + "\n";
+  return out + summary(0, failures.size(), filtered);
+}
+
+std::string passed_run(const std::vector<std::string>& tests, int filtered) {
+  std::string out = running(tests.size());
+  for (const auto& t : tests) out += "test " + t + " ... ok\n";
+  return out + summary(tests.size(), 0, filtered);
+}
+
+std::string call_site(const std::string& file, std::string_view call) {
+  std::istringstream source(check::read_file(check::source_dir() / file));
+  std::string line;
+  for (int number = 1; std::getline(source, line); ++number) {
+    std::size_t at = line.find(call);
+    if (at == std::string::npos) continue;
+    std::size_t paren = line.find('(', at);
+    return file + ":" + std::to_string(number) + ":" + std::to_string(paren + 1);
+  }
+  ADD_FAILURE() << "no call " << call << " in " << file;
+  return "";
+}
+
+std::string scrub_sandbox_names(std::string text) {
+  static const std::regex name(R"(\.tmp[A-Za-z0-9]{6})");
+  return std::regex_replace(text, name, ".tmp######");
+}
+
+}  // namespace golden_check

@@ -1,0 +1,62 @@
+#pragma once
+// Runs the golden suite as a user would, against the fixture tree's goldens
+// and fake tools, in a temporary folder of its own that must be empty again
+// after every run (no sandbox home left behind).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/harness.hpp"
+
+namespace golden_check {
+
+class GoldenSuite : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // golden_jux_fixture (or, with `real_tree`, golden_jux) with TMPDIR set to
+  // this test's folder and the suite's settings cleared; `env` goes on top.
+  check::ProcessResult suite(std::vector<std::string> args, check::EnvChanges env = {}, bool real_tree = false);
+
+  // Replaces a golden file of the fixture tree (`name` as "setup.exitcode").
+  void golden(std::string_view name, std::string_view bytes);
+  void remove_golden(std::string_view name);
+  // Replaces the fixture tree's default tool with a shell script.
+  void default_tool(std::string_view script);
+  // Writes a shell script outside the fixture tree and gives its path.
+  std::string other_tool(std::string_view script);
+
+  const std::filesystem::path& tmp() const { return tmp_; }
+  // Where fake tools may leave their notes: a folder outside TMPDIR.
+  std::filesystem::path notes() const { return check::fixture_root() / "notes"; }
+
+ private:
+  std::filesystem::path tmp_;
+};
+
+// The whole pretty report of a run of `failing` (in this order, threads 1)
+// that all failed with the given abort reports, and `filtered` filtered out.
+// Each report is "panicked at" location and message; the first carries the hint.
+struct Failure {
+  std::string test;
+  std::string location;  // "tests/golden_jux.cpp:63:14"
+  std::string message;
+};
+std::string failed_run(const std::vector<Failure>& failures, int filtered);
+// The report of a run of `tests` (in this order) that all passed.
+std::string passed_run(const std::vector<std::string>& tests, int filtered);
+
+// "file:line:column" of the call that starts with `call` (the called name
+// and what follows it on that line) in one of the project's sources, as GCC
+// reports a call: the column of its opening parenthesis.
+std::string call_site(const std::string& file, std::string_view call);
+
+// Masks the random part of sandbox names: ".tmpAb3dE9" -> ".tmp######".
+std::string scrub_sandbox_names(std::string text);
+
+}  // namespace golden_check
