@@ -187,4 +187,52 @@ TEST(ShuffledRun, UnseededShuffleShowsASeedThatRepeatsTheOrder) {
             order_of(r.out));
 }
 
+check::ProcessResult synthetic(Args args, check::EnvChanges env) {
+  return check::run({.program = check::synthetic_suite(), .args = std::move(args), .env = hermetic(std::move(env))});
+}
+
+TEST(Listing, JsonDiscoveryCountsEntriesStillIgnoredAfterSelection) {
+  const check::EnvChanges env = {{"JUX_TEST_UNSTABLE", ""}, {"SYNTH_PLAN", "pass,ignore,xfail"}};
+  auto discovered = [](const std::string& name, bool ignore, int line) {
+    return "{ \"type\": \"test\", \"event\": \"discovered\", \"name\": \"" + name +
+           "\", \"ignore\": " + (ignore ? "true" : "false") +
+           ", \"ignore_message\": \"\", \"source_path\": \"runner/synthetic/synthetic_suite.cpp\", \"start_line\": " +
+           std::to_string(line) + ", \"start_col\": 1, \"end_line\": " + std::to_string(line) +
+           ", \"end_col\": " + std::to_string(name.size() + 1) + " }\n";
+  };
+  const std::string start = "{ \"type\": \"suite\", \"event\": \"discovery\" }\n";
+  auto r = synthetic({"-Zunstable-options", "--list", "--format", "json"}, env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, start + discovered("t00000_pass", false, 1) + discovered("t00001_ignore", true, 2) +
+                       discovered("t00002_xfail", false, 3) +
+                       "{ \"type\": \"suite\", \"event\": \"completed\", \"tests\": 3, \"benchmarks\": 0, "
+                       "\"total\": 3, \"ignored\": 1 }\n");
+
+  r = synthetic({"-Zunstable-options", "--list", "--format=json", "--include-ignored", "--exclude-should-panic"}, env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, start + discovered("t00000_pass", false, 1) + discovered("t00001_ignore", false, 2) +
+                       "{ \"type\": \"suite\", \"event\": \"completed\", \"tests\": 2, \"benchmarks\": 0, "
+                       "\"total\": 2, \"ignored\": 0 }\n");
+}
+
+TEST(ShuffledRun, ShuffleSettingCountsOnlyWithUnstableOptions) {
+  const std::regex seeded(R"(running 6 tests \(shuffle seed: [0-9]+\)\n)");
+  struct Case {
+    Args args;
+    check::EnvChanges env;
+    bool shuffled;
+  };
+  const Case cases[] = {
+      {{"-Zunstable-options"}, {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE", ""}}, true},
+      {{"-Zunstable-options"}, {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE", "0"}}, false},
+      {{}, {{"JUX_TEST_SHUFFLE", "1"}}, false},
+  };
+  for (auto c : cases) {
+    c.env["SYNTH_TESTS"] = "6";
+    const auto r = synthetic(c.args, c.env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::regex_search(r.out, seeded), c.shuffled) << r.out;
+  }
+}
+
 }  // namespace
