@@ -250,3 +250,32 @@ TEST(JsonReport, EverythingFilteredOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The synthetic suite's outcomes that the golden suite never produces: output
+// of a passing test under --show-output, escapes and replacement characters,
+// a runner message, an ignore message.
+TEST(JsonReport, SyntheticOutcomes) {
+  auto r = run_unstable(check::synthetic_suite(), {"--format", "json", "--show-output", "--test-threads", "1"},
+                        {{"SYNTH_PLAN", "print,printodd,xwrong,ignoremsg,unit"}});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  expect_valid_json(r);
+  EXPECT_EQ(check::scrub(r.out),
+            R"({ "type": "suite", "event": "started", "test_count": 5 }
+{ "type": "test", "event": "started", "name": "t00000_print" }
+{ "type": "test", "name": "t00000_print", "event": "ok", "stdout": "out from t00000_print\nerr from t00000_print\nthread of t00000_print\n" }
+{ "type": "test", "event": "started", "name": "t00001_printodd" }
+{ "type": "test", "name": "t00001_printodd", "event": "failed", "stdout": "]]> <?x \u0001\u001b[0m �� end <![CDATA[\n\nthread 't00001_printodd' (#) panicked at runner/synthetic/synthetic_suite.cpp:1:1:\nsynthetic failure after odd output\nnote: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n" }
+{ "type": "test", "event": "started", "name": "t00002_xwrong" }
+{ "type": "test", "name": "t00002_xwrong", "event": "failed", "stdout": "\nthread 't00002_xwrong' (#) panicked at runner/synthetic/synthetic_suite.cpp:1:1:\na \"fizzle\" happened\n", "message": "failure message did not contain the expected text\n    failure message: \"a \\\"fizzle\\\" happened\"\n expected substring: \"boom\"" }
+{ "type": "test", "event": "started", "name": "t00003_ignoremsg" }
+{ "type": "test", "name": "t00003_ignoremsg", "event": "ignored", "message": "not today" }
+{ "type": "test", "event": "started", "name": "t00004_unit" }
+{ "type": "test", "name": "t00004_unit", "event": "ok" }
+{ "type": "suite", "event": "failed", "passed": 2, "failed": 2, "ignored": 1, "measured": 0, "filtered_out": 0, "exec_time": # }
+)");
+}
+
+}  // namespace

@@ -182,3 +182,30 @@ TEST(JunitReport, EverythingFilteredOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The synthetic suite's outcomes: output of a passing test under
+// --show-output, bytes XML cannot hold, a runner message with quotes and line
+// feeds, an ignored test, a unit test's class name.
+TEST(JunitReport, SyntheticOutcomes) {
+  auto r = run_unstable(check::synthetic_suite(), {"--format", "junit", "--show-output", "--test-threads", "1"},
+                        {{"SYNTH_PLAN", "print,printodd,xwrong,ignoremsg,unit"}});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  expect_valid(r);
+  EXPECT_EQ(check::scrub(r.out),
+            std::string(kDeclaration) +
+                R"(<testsuites><testsuite name="test" package="test" id="0" errors="0" failures="2" tests="5" skipped="1" >)"
+                R"(<testcase classname="integration" name="t00000_print" time="0"><system-out><![CDATA[out from t00000_print]]>&#xA;<![CDATA[err from t00000_print]]>&#xA;<![CDATA[thread of t00000_print]]>&#xA;<![CDATA[]]></system-out></testcase>)"
+                R"(<testcase classname="integration" name="t00001_printodd" time="0"><failure type="assert"/><system-out><![CDATA[]]]]><![CDATA[> <]]><![CDATA[?x ��[0m �� end <![CDATA[]]>&#xA;&#xA;<![CDATA[thread 't00001_printodd' (#) panicked at runner/synthetic/synthetic_suite.cpp:1:1:]]>&#xA;<![CDATA[synthetic failure after odd output]]>&#xA;<![CDATA[note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure]]>&#xA;<![CDATA[]]></system-out></testcase>)"
+                R"(<testcase classname="integration" name="t00002_xwrong" time="0"><failure message="failure message did not contain the expected text&#xA;    failure message: &quot;a \&quot;fizzle\&quot; happened&quot;&#xA; expected substring: &quot;boom&quot;" type="assert"/><system-out><![CDATA[]]>&#xA;<![CDATA[thread 't00002_xwrong' (#) panicked at runner/synthetic/synthetic_suite.cpp:1:1:]]>&#xA;<![CDATA[a "fizzle" happened]]>&#xA;<![CDATA[]]></system-out></testcase>)"
+                R"(<testcase classname="main" name="t00004_unit" time="0"/>)"
+                R"(<system-out/><system-err/></testsuite></testsuites>)"
+                "\n");
+  // What a reader gets back: the text, with U+FFFD for what XML cannot hold.
+  EXPECT_TRUE(check::junit_system_out(r.out, "t00001_printodd")
+                  .starts_with("]]> <?x \xEF\xBF\xBD\xEF\xBF\xBD[0m \xEF\xBF\xBD\xEF\xBF\xBD end <![CDATA[\n\nthread "));
+}
+
+}  // namespace

@@ -68,6 +68,13 @@ const Behaviour kBehaviours[] = {
          fail_check("synthetic failure after printing");
        };
      }},
+    {"printodd",  // bytes that JSON must escape and XML cannot hold as they are
+     [](TestEntry& e, unsigned) {
+       e.body = []() -> std::optional<std::string> {
+         std::cout << "]]> <?x \x01\x1b[0m \xff\xfe end <![CDATA[\n";
+         fail_check("synthetic failure after odd output");
+       };
+     }},
     {"sleep",
      [](TestEntry& e, unsigned ms) {
        e.body = [ms] {
