@@ -22,13 +22,18 @@ void GoldenSuite::TearDown() {
 }
 
 check::ProcessResult GoldenSuite::suite(std::vector<std::string> args, check::EnvChanges env, bool real_tree) {
+  return run_suite(real_tree ? check::golden_jux() : check::golden_jux_fixture(), std::move(args), std::move(env));
+}
+
+check::ProcessResult GoldenSuite::run_suite(const std::string& program, std::vector<std::string> args,
+                                            check::EnvChanges env) {
   check::EnvChanges base{
       {"TMPDIR", tmp_.string()},   {"JUX_BINARY", std::nullopt},         {"JUX_BACKTRACE", std::nullopt},
       {"JUX_TEST_THREADS", std::nullopt}, {"JUX_TEST_NOCAPTURE", std::nullopt}, {"JUX_TEST_SHUFFLE", std::nullopt},
       {"JUX_TEST_UNSTABLE", std::nullopt},
   };
   for (auto& [name, value] : env) base[name] = value;
-  return check::run({.program = real_tree ? check::golden_jux() : check::golden_jux_fixture(),
+  return check::run({.program = program,
                      .args = std::move(args),
                      .env = std::move(base)});
 }

@@ -22,6 +22,8 @@ class GoldenSuite : public ::testing::Test {
   // golden_jux_fixture (or, with `real_tree`, golden_jux) with TMPDIR set to
   // this test's folder and the suite's settings cleared; `env` goes on top.
   check::ProcessResult suite(std::vector<std::string> args, check::EnvChanges env = {}, bool real_tree = false);
+  // The same for another build of the suite.
+  check::ProcessResult run_suite(const std::string& program, std::vector<std::string> args, check::EnvChanges env);
 
   // Replaces a golden file of the fixture tree (`name` as "setup.exitcode").
   void golden(std::string_view name, std::string_view bytes);
