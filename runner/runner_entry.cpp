@@ -3,6 +3,7 @@
 #include "platform/output.hpp"
 #include "platform/process_exit.hpp"
 #include "platform/signals.hpp"
+#include "runner/capture.hpp"
 #include "runner/failure_hook.hpp"
 #include "runner/listing.hpp"
 #include "runner/options.hpp"
@@ -33,6 +34,9 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
     return;
   }
 
+  // Routed even without capture: uncaptured output then reaches the console
+  // line by line, in step with the report, instead of when the process ends.
+  install_stream_capture();
   if (!options.no_capture) install_capture_hooks();
   platform::Result<bool> passed = run_console(options, tests);
   remove_failure_hook();
