@@ -59,7 +59,6 @@ platform::Status write_plain(const RunOptions& options, const std::vector<TestEn
 
 platform::Status write_json(const std::vector<TestEntry>& selected, Terminal& out, LogFile* log) {
   auto writer = make_json_writer(out);
-  if (!writer) return platform::IoError::from_kind(platform::IoErrorKind::Unsupported);
   ListingCounts counts;
   if (auto s = writer->discovery_start(); !s) return s;
   for (const auto& entry : selected) {
