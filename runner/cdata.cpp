@@ -1,7 +1,5 @@
 #include "runner/cdata.hpp"
 
-#include <algorithm>
-
 #include "runner/xml_escape.hpp"
 
 namespace runner {
@@ -24,7 +22,8 @@ std::string wrap_cdata(std::string_view bytes) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Copy the plain run up to the next character that may need care.
-    const std::size_t special = std::min(text.find_first_of("]<\n", i), text.size());
+    std::size_t special = i;
+    while (special < text.size() && text[special] != ']' && text[special] != '<' && text[special] != '\n') ++special;
     if (special > i) {
       out.append(text, i, special - i);
       after_line_feed = false;
