@@ -160,6 +160,22 @@ TEST(RunStress, TwoThousandRandomTestsOnTwoAndEightThreads) {
   }
 }
 
+// A stack the system cannot give makes thread creation fail for now: the
+// bodies then run on the main thread, still captured and reported.
+TEST(RunFallback, RefusedThreadRunsTheBodyOnTheMainThread) {
+  auto r = synth({{"SYNTH_PLAN", "fail,print"}, {"JUX_MIN_STACK", "1000000000000000"}},
+                 {"--test-threads", "2", "--show-output"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(check::scrub(r.out),
+            "\nrunning 2 tests\ntest t00000_fail ... FAILED\ntest t00001_print ... ok\n"
+            "\nsuccesses:\n\n---- t00001_print stdout ----\n"
+            "out from t00001_print\nerr from t00001_print\nthread of t00001_print\n\n"
+            "\nsuccesses:\n    t00001_print\n"
+            "\nfailures:\n\n---- t00000_fail stdout ----\n" +
+                report("main", 1, "synthetic failure") + kHint + "\n\nfailures:\n    t00000_fail\n" +
+                summary("FAILED", 1, 1, 0));
+}
+
 TEST(RunSlow, DISABLED_SlowTestAnnouncedOnceAfterSixtySeconds) {
   auto r = plan("sleep=70000,pass", {"--test-threads", "2"});
   EXPECT_EQ(r.status, 0);
