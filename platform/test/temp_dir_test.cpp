@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 
 namespace {
@@ -40,15 +41,19 @@ class FixedNames final : public platform::TempNameSource {
   std::string name_;
 };
 
+bool is_temp_name(const std::string& name) {
+  return name.size() == 10 && name.starts_with(".tmp") &&
+         std::all_of(name.begin() + 4, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 TEST_F(TempDirTest, NamesFollowThePatternAndDiffer) {
-  static const std::regex pattern(R"(\.tmp[A-Za-z0-9]{6})");
   std::set<std::string> names;
   for (int i = 0; i < 200; ++i) {
     auto dir = platform::make_temp_dir_in(base());
     ASSERT_TRUE(dir.ok()) << dir.error().debug();
     EXPECT_EQ(dir.value().path().parent_path(), base());
     std::string name = dir.value().path().filename().string();
-    EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+    EXPECT_TRUE(is_temp_name(name)) << name;
     EXPECT_TRUE(fs::is_directory(dir.value().path()));
     names.insert(name);
   }
