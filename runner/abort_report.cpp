@@ -68,7 +68,7 @@ void write_header(const Sink& sink, const SourceLocation& where, std::string_vie
       for (std::string_view p : pieces) sink.write(p);
       return;
     }
-    std::memcpy(buffer.data() + used, piece.data(), piece.size());
+    if (!piece.empty()) std::memcpy(buffer.data() + used, piece.data(), piece.size());  // an empty view may hold null
     used += piece.size();
   }
   sink.write(std::string_view(buffer.data(), used));
