@@ -9,8 +9,9 @@
 #include "runner/selection.hpp"
 #include "runner/start_test.hpp"
 
-#define JUX_TRY(expr)               \
-  do {                              \
+// A sink error ends the run at once.
+#define JUX_TRY(expr)                                     \
+  do {                                                    \
     if (auto status_ = (expr); !status_) return status_; \
   } while (false)
 
