@@ -104,6 +104,16 @@ TEST(Execution, SlowTestAnnouncedOnceBeforeItsResult) {
                                                "slow slow", "done slow ok"}));
 }
 
+// With the deadline already past when the first wait ends, every running test
+// is announced, once, before its own result, even the one just received.
+TEST(Execution, DueDeadlineAnnouncesBeforeTheResultItCameWith) {
+  Recorder r = run(threads(2), {entry("a", passing()), entry("b", passing())}, {.slow_after = 0ms});
+  ASSERT_EQ(r.lines.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(r.lines.begin(), r.lines.begin() + 6),
+            (std::vector<std::string>{"filtered 0", "run 2", "start a", "start b", "slow a", "slow b"}));
+  EXPECT_TRUE(r.lines[6].starts_with("done ") && r.lines[7].starts_with("done ")) << r.lines[6] << r.lines[7];
+}
+
 TEST(Execution, NoSlowTestWhenOneAtATime) {
   Recorder r = run(threads(1), {entry("slow", sleeping(300ms))}, {.slow_after = 50ms});
   EXPECT_EQ(r.lines, (std::vector<std::string>{"filtered 0", "run 1", "start slow", "done slow ok"}));
