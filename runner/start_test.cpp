@@ -17,8 +17,9 @@ SourceLocation location_of(const TestEntry& entry) {
   return {entry.source_path, static_cast<std::uint32_t>(entry.start_line), static_cast<std::uint32_t>(entry.start_col)};
 }
 
-std::string describe_thrown() {
-  std::string message = "test body threw an exception of type `" + platform::current_exception_type_name() + "`";
+// Call inside a catch block: "... of type `std::runtime_error`: what()".
+std::string describe_thrown(const std::string& type_name) {
+  std::string message = "test body threw an exception of type `" + type_name + "`";
   try {
     throw;
   } catch (const std::exception& e) {
@@ -41,8 +42,9 @@ std::optional<FailurePayload> run_guarded(const TestEntry& entry) {
   } catch (TestFailure& failure) {
     return FailurePayload{std::move(failure.message), {}};
   } catch (...) {
-    write_abort_report(location_of(entry), describe_thrown());
-    return FailurePayload{std::nullopt, platform::current_exception_type_name()};
+    std::string type_name = platform::current_exception_type_name();
+    write_abort_report(location_of(entry), describe_thrown(type_name));
+    return FailurePayload{std::nullopt, std::move(type_name)};
   }
 }
 }  // namespace
