@@ -21,9 +21,7 @@ using Clock = std::chrono::steady_clock;
 using Kind = TestOutcome::Kind;
 
 // A worker that failed after it had queued a pass turns that pass into a failure.
-void join_worker(std::optional<platform::Thread>& worker, FinishedTest& finished) {
-  if (!worker) return;
-  bool failed_itself = worker->join();
+void apply_worker_failure(bool failed_itself, FinishedTest& finished) {
   if (failed_itself && finished.outcome.kind == Kind::Passed) finished.outcome = {Kind::FailedWithMessage, kFailedAfterSuccess};
 }
 
@@ -41,8 +39,11 @@ platform::Status serial_loop(RunState& run, const EventSink& sink) {
     run.tests.pop_front();
     JUX_TRY(sink(TestStarted{test.entry}));
     std::optional<platform::Thread> worker = start_test(run.body, run.options.tests_enabled, test, run.results);
+    // The only worker queues its result before it ends: waiting for its end
+    // first saves the loop a second wake-up per test.
+    bool failed_itself = worker && worker->join();
     FinishedTest finished = run.results->pop();
-    join_worker(worker, finished);
+    apply_worker_failure(failed_itself, finished);
     bool stop = finished.outcome.failing() && run.options.fail_fast;
     JUX_TRY(sink(TestFinished{std::move(finished)}));
     if (stop) break;
@@ -89,7 +90,7 @@ platform::Status parallel_loop(RunState& run, std::size_t threads, Clock::durati
     }
 
     auto node = running.extract(finished->index);
-    if (!node.empty()) join_worker(node.mapped(), *finished);
+    if (!node.empty() && node.mapped()) apply_worker_failure(node.mapped()->join(), *finished);
     bool stop = finished->outcome.failing() && run.options.fail_fast;
     JUX_TRY(sink(TestFinished{std::move(*finished)}));
     --in_flight;
