@@ -127,11 +127,11 @@ std::optional<std::size_t> termcap_param_count(std::string_view s) {
 }
 
 std::string format_number(const Format& f, char conversion, std::int32_t n) {
-  const std::string spec = "%" + f.flags + conversion;
-  // The spec holds only flags, digits and '.', checked above.
+  const std::string printf_format = "%" + f.flags + conversion;
+  // The printf format holds only flags, digits and '.', checked above.
   const auto print = [&](char* buf, std::size_t size) {
-    if (conversion == 'd') return std::snprintf(buf, size, spec.c_str(), static_cast<int>(n));
-    return std::snprintf(buf, size, spec.c_str(), static_cast<unsigned>(n));
+    if (conversion == 'd') return std::snprintf(buf, size, printf_format.c_str(), static_cast<int>(n));
+    return std::snprintf(buf, size, printf_format.c_str(), static_cast<unsigned>(n));
   };
   const int len = print(nullptr, 0);
   if (len <= 0) return {};
