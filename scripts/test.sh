@@ -17,10 +17,10 @@ build_and_test() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE slow)
 }
 
-build_and_test build
-build_and_test build-asan -DJUX_SANITIZE=ON
-build_and_test build-tsan -DJUX_TSAN=ON
-
 echo "=== build-clang (compile only)"
 cmake -S . -B build-clang -G Ninja -DJUX_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-clang -j "$jobs"
+
+build_and_test build
+build_and_test build-asan -DJUX_SANITIZE=ON
+build_and_test build-tsan -DJUX_TSAN=ON
