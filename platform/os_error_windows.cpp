@@ -7,6 +7,7 @@
 
 #include "platform/io_error.hpp"
 #include "platform/windows_error_kinds.hpp"
+#include "text/utf8.hpp"
 
 namespace platform {
 namespace {
@@ -15,31 +16,17 @@ constexpr DWORD kNtStatusFacility = 0x10000000;
 constexpr DWORD kBufferUnits = 2048;
 
 // UTF-16 to UTF-8; nothing when the text holds an unpaired surrogate.
-std::optional<std::string> to_utf8(const wchar_t* text, std::size_t length) {
+std::optional<std::string> to_utf8(const wchar_t* units, std::size_t length) {
   std::string out;
   for (std::size_t i = 0; i < length; ++i) {
-    char32_t c = text[i];
+    char32_t c = units[i];
     if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= length || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+      if (i + 1 >= length || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(units[++i]) - 0xDC00);
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
       return std::nullopt;
     }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    text::append_utf8(out, c);
   }
   return out;
 }

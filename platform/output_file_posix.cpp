@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/fd_write_posix.hpp"
+
 namespace platform {
 
 Result<OutputFile> OutputFile::create(const std::filesystem::path& path) {
@@ -29,17 +31,6 @@ OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Status OutputFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return IoError::last_os_error();
-    }
-    if (n == 0) return IoError::from_kind(IoErrorKind::WriteZero);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
+Status OutputFile::write(std::string_view bytes) { return write_all_fd(fd_, bytes); }
 
 }  // namespace platform

@@ -1,20 +1,11 @@
 #include "platform/output.hpp"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include "platform/fd_write_posix.hpp"
 
 namespace platform {
 Status write_all(Stream stream, std::string_view bytes) {
-  const int fd = stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return IoError::last_os_error();
-    }
-    if (n == 0) return IoError::from_kind(IoErrorKind::WriteZero);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
+  return write_all_fd(stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO, bytes);
 }
 }  // namespace platform

@@ -19,4 +19,7 @@ struct Utf8Step {
 };
 // `bytes` must not be empty.
 Utf8Step decode_step(std::string_view bytes);
+
+// Appends the UTF-8 encoding of one scalar value.
+void append_utf8(std::string& out, char32_t c);
 }  // namespace text
