@@ -23,12 +23,8 @@ ProcessResult python(const std::string& script, std::vector<std::string> args) {
   return run({.program = "/usr/bin/env", .args = std::move(args)});
 }
 
-// CI keeps the schemas beside the clone; this machine keeps them in /work/shared.
-fs::path schema_dir() {
-  const fs::path beside = fs::path(JUX_SOURCE_DIR) / ".." / "shared" / "junit";
-  if (fs::exists(beside / "junit-10.xsd")) return beside;
-  return "/work/shared/junit";
-}
+// The JUnit schemas are kept in the shared folder beside the checkout.
+fs::path schema_dir() { return fs::path(JUX_SOURCE_DIR) / ".." / "shared" / "junit"; }
 
 }  // namespace
 
