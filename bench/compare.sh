@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the floors and runs each whole-process measure against its floor,
+# alternating the two, and prints the medians and ratios as a table.
+#
+#   bash bench/compare.sh [--runs N] [NAME_FILTER]
+#
+# BUILD_DIR picks the build folder (default build/, the warning-free GCC
+# build with its default RelWithDebInfo type).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DJUX_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target floor_compare >/dev/null
+exec "$build/floor_compare" "$@"
