@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_buffer.hpp"
 #include "platform/io_error.hpp"
 
 namespace platform {
@@ -30,8 +31,8 @@ struct ExitStatus {
 
 struct CapturedRun {
   ExitStatus status;
-  std::string stdout_bytes;
-  std::string stderr_bytes;
+  ByteBuffer stdout_bytes;
+  ByteBuffer stderr_bytes;
 };
 
 // Starts the command with its standard input at end of file and its standard

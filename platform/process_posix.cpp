@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -107,31 +108,31 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// Reads until end of file in large reads, into blocks that are joined once at
-// the end: no regrowing of one huge buffer. A read error leaves it empty.
-void drain(int fd, std::string& out) {
-  constexpr std::size_t kBlock = 1 << 20;
-  struct Block {
-    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kBlock);
-    std::size_t used = 0;
-  };
-  std::vector<Block> blocks;
-  std::size_t total = 0;
+// Reads until end of file straight into the buffer's room, in reads as large
+// as the pipe holds. A read error leaves the buffer empty; so does running
+// out of memory, after which the rest is read and dropped, so that the child
+// never blocks on a full pipe.
+void drain(int fd, ByteBuffer& out) {
+  constexpr std::size_t kMinRead = 64 * 1024;
+  char spill[kMinRead];
+  bool dropping = false;
   while (true) {
-    if (blocks.empty() || blocks.back().used == kBlock) blocks.emplace_back();
-    Block& block = blocks.back();
-    ssize_t n = ::read(fd, block.bytes.get() + block.used, kBlock - block.used);
+    std::span<char> room = dropping ? std::span<char>() : out.room(kMinRead);
+    if (room.empty()) {
+      dropping = true;
+      out = ByteBuffer();
+      room = spill;
+    }
+    ssize_t n = ::read(fd, room.data(), room.size());
     if (n > 0) {
-      block.used += static_cast<std::size_t>(n);
-      total += static_cast<std::size_t>(n);
+      if (!dropping) out.commit(static_cast<std::size_t>(n));
     } else if (n == 0) {
-      break;
+      return;
     } else if (errno != EINTR) {
+      out = ByteBuffer();
       return;
     }
   }
-  out.reserve(total);
-  for (const Block& block : blocks) out.append(block.bytes.get(), block.used);
 }
 
 // Fewer wake-ups for a child that writes a lot; the default size is fine too.

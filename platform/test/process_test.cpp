@@ -26,8 +26,8 @@ TEST(RunCaptured, ExitCodes) {
   for (int code : {0, 3, 101, 255}) {
     auto run = run_ok({.program = child("exit_code"), .args = {std::to_string(code)}});
     EXPECT_EQ(run.status.code, code);
-    EXPECT_EQ(run.stdout_bytes, "");
-    EXPECT_EQ(run.stderr_bytes, "");
+    EXPECT_EQ(run.stdout_bytes.view(), "");
+    EXPECT_EQ(run.stderr_bytes.view(), "");
   }
 }
 
@@ -52,7 +52,7 @@ TEST(RunCaptured, ChildStartsWithDefaultSignalsAndAnEmptyMask) {
   EXPECT_EQ(killed.status.code, std::nullopt);
   EXPECT_EQ(killed.status.signal, SIGTERM);
   EXPECT_EQ(signals.status.code, 0);
-  EXPECT_EQ(signals.stdout_bytes, "");
+  EXPECT_EQ(signals.stdout_bytes.view(), "");
 }
 
 // Only 0, 1 and 2 reach the child, also descriptors the suite opened without
@@ -62,18 +62,18 @@ TEST(RunCaptured, ChildGetsOnlyTheThreeStandardDescriptors) {
   ASSERT_GE(stray, 0);
   auto run = run_ok({.program = child("report"), .args = {"fds"}});
   ::close(stray);
-  EXPECT_EQ(run.stdout_bytes, "0\n1\n2\n");
+  EXPECT_EQ(run.stdout_bytes.view(), "0\n1\n2\n");
 }
 
 TEST(RunCaptured, StandardInputIsAtEndOfFile) {
   auto run = run_ok({.program = child("echo_stdin")});
   EXPECT_EQ(run.status.code, 0);
-  EXPECT_EQ(run.stdout_bytes, "");
+  EXPECT_EQ(run.stdout_bytes.view(), "");
 }
 
 TEST(RunCaptured, ArgumentsReachTheProgramUnchanged) {
   auto run = run_ok({.program = child("report"), .args = {"args", "two words", "'q'", "$HOME", "", "a;b"}});
-  EXPECT_EQ(run.stdout_bytes, "arg:two words\narg:'q'\narg:$HOME\narg:\narg:a;b\n");
+  EXPECT_EQ(run.stdout_bytes.view(), "arg:two words\narg:'q'\narg:$HOME\narg:\narg:a;b\n");
 }
 
 TEST(RunCaptured, OverridesApplyInOrderOverTheInheritedEnvironment) {
@@ -84,7 +84,7 @@ TEST(RunCaptured, OverridesApplyInOrderOverTheInheritedEnvironment) {
                      .env = {{"JUX_PROCESS_TEST_REPLACED", "new"}, {"TWICE", "first"}, {"TWICE", "second"}}});
   ::unsetenv("JUX_PROCESS_TEST_KEPT");
   ::unsetenv("JUX_PROCESS_TEST_REPLACED");
-  EXPECT_EQ(run.stdout_bytes, "JUX_PROCESS_TEST_KEPT=kept\nJUX_PROCESS_TEST_REPLACED=new\nTWICE=second\n");
+  EXPECT_EQ(run.stdout_bytes.view(), "JUX_PROCESS_TEST_KEPT=kept\nJUX_PROCESS_TEST_REPLACED=new\nTWICE=second\n");
 }
 
 // Both pipes are drained at once, so a child that fills both never blocks.
