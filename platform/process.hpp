@@ -38,9 +38,10 @@ struct CapturedRun {
 // Starts the command with its standard input at end of file and its standard
 // output and error piped, drains both to the end and waits, without a time
 // limit, for it to exit. The child gets only descriptors 0, 1 and 2, default
-// signal dispositions and an empty signal mask. A program that cannot be
-// started (or, with `search_path`, found: NotFound "program not found") gives
-// the error; any exit status is a successful run.
+// signal dispositions and an empty signal mask; it leads a process group of
+// its own, tracked in process_groups.hpp until it has exited. A program that
+// cannot be started (or, with `search_path`, found: NotFound "program not
+// found") gives the error; any exit status is a successful run.
 Result<CapturedRun> run_captured(const Command& command);
 
 }  // namespace platform

@@ -17,6 +17,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/process_groups.hpp"
+
 extern char** environ;
 
 namespace platform {
@@ -153,14 +155,17 @@ class SpawnSetup {
 
   // The child gets the three pipe ends as 0, 1 and 2 and nothing else, every
   // signal at its default disposition and nothing blocked, whatever the
-  // suite itself ignores, blocks or holds open.
+  // suite itself ignores, blocks or holds open. It leads a process group of
+  // its own, so that everything it starts can be signalled at once.
   int prepare(int in, int out, int err) {
     sigset_t all, none;
     sigfillset(&all);
     sigemptyset(&none);
     if (int rc = ::posix_spawnattr_setsigdefault(&attr_, &all)) return rc;
     if (int rc = ::posix_spawnattr_setsigmask(&attr_, &none)) return rc;
-    if (int rc = ::posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)) return rc;
+    if (int rc = ::posix_spawnattr_setpgroup(&attr_, 0)) return rc;
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP;
+    if (int rc = ::posix_spawnattr_setflags(&attr_, flags)) return rc;
     if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, in, 0)) return rc;
     if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, out, 1)) return rc;
     if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, err, 2)) return rc;
@@ -174,7 +179,18 @@ class SpawnSetup {
   posix_spawnattr_t attr_;
 };
 
+// Waits for the child to exit and reaps it. Its group leaves the table in
+// between, while the unreaped child still holds the group id, so the table
+// never names an id that the system may have handed out again.
 Result<ExitStatus> wait_for(pid_t pid) {
+  siginfo_t info;
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) {
+      untrack_process_group(pid);
+      return IoError::last_os_error();
+    }
+  }
+  untrack_process_group(pid);
   int wstatus = 0;
   while (::waitpid(pid, &wstatus, 0) < 0) {
     if (errno != EINTR) return IoError::last_os_error();
@@ -256,6 +272,7 @@ Result<CapturedRun> run_captured(const Command& command) {
     readers.join();
     return IoError::os(rc);
   }
+  (void)track_process_group(pid);
 
   auto status = wait_for(pid);
   readers.join();

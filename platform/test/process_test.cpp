@@ -65,6 +65,19 @@ TEST(RunCaptured, ChildGetsOnlyTheThreeStandardDescriptors) {
   EXPECT_EQ(run.stdout_bytes.view(), "0\n1\n2\n");
 }
 
+// The child leads a group of its own, and what it starts stays in it: here
+// a shell, a pipeline member and a plain command all report the shell's pid.
+TEST(RunCaptured, ChildLeadsItsOwnProcessGroup) {
+  auto run = run_ok({.program = "bash",
+                     .search_path = true,
+                     .args = {"-c", "\"$0\" group | cat; \"$0\" group; echo $$", child("report")}});
+  ASSERT_EQ(run.status.code, 0);
+  std::string out(run.stdout_bytes.view());
+  std::string shell = out.substr(out.rfind('\n', out.size() - 2) + 1);
+  EXPECT_EQ(out, shell + shell + shell);
+  EXPECT_NE(shell, std::to_string(::getpgrp()) + "\n");
+}
+
 TEST(RunCaptured, StandardInputIsAtEndOfFile) {
   auto run = run_ok({.program = child("echo_stdin")});
   EXPECT_EQ(run.status.code, 0);

@@ -3,8 +3,10 @@
 //   report env NAME...   "NAME=value" or "NAME unset"
 //   report fds           each open descriptor number
 //   report signals       "ignored:<n>" and "blocked:<n>" for each such signal
+//   report group         its process group id
 #include <dirent.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
       if (::sigaction(sig, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN) std::printf("ignored:%d\n", sig);
       if (::sigismember(&mask, sig) == 1) std::printf("blocked:%d\n", sig);
     }
+  } else if (mode == "group") {
+    std::printf("%d\n", static_cast<int>(::getpgrp()));
   } else {
     return 2;
   }
