@@ -40,7 +40,11 @@ _jux_bracket_list(extra_words ${JUX_EXTRA_ARGS})
 set(command_words "${executor_words} ${executable_word}${extra_words} --exact")
 _jux_bracket(dir_word "${JUX_WORKING_DIRECTORY}")
 _jux_bracket_list(property_words ${JUX_PROPERTIES})
-set(script "")
+# Written beside the list, then put in place whole, so that a ctest started
+# meanwhile reads the old list or the new. One append per test: appending to
+# a CMake string copies it, which is quadratic in the suite's size.
+set(scratch "${JUX_CTEST_FILE}.tmp")
+file(WRITE "${scratch}" "")
 foreach(line IN LISTS lines)
   if(line STREQUAL "")
     continue()
@@ -65,14 +69,12 @@ foreach(line IN LISTS lines)
     set(name_words " --")
   endif()
   _jux_bracket(name_word "${name}")
-  string(APPEND script "add_test(${test_word}${command_words}${name_words} ${name_word})\n")
-  string(APPEND script "set_tests_properties(${test_word} PROPERTIES WORKING_DIRECTORY ${dir_word}${property_words}")
+  set(disabled "")
   if(ignored)
-    string(APPEND script " DISABLED TRUE")
+    set(disabled " DISABLED TRUE")
   endif()
-  string(APPEND script ")\n")
+  file(APPEND "${scratch}"
+       "add_test(${test_word}${command_words}${name_words} ${name_word})\n"
+       "set_tests_properties(${test_word} PROPERTIES WORKING_DIRECTORY ${dir_word}${property_words}${disabled})\n")
 endforeach()
-
-# Written whole, so a ctest started meanwhile reads the old list or the new.
-file(WRITE "${JUX_CTEST_FILE}.tmp" "${script}")
-file(RENAME "${JUX_CTEST_FILE}.tmp" "${JUX_CTEST_FILE}")
+file(RENAME "${scratch}" "${JUX_CTEST_FILE}")
