@@ -85,7 +85,8 @@ platform::Status write_listing(const RunOptions& options, std::span<const TestEn
 }
 
 platform::Status list_tests(const RunOptions& options, std::span<const TestEntry> table) {
-  auto terminal = make_terminal();
+  // A listing is never coloured.
+  auto terminal = make_plain_terminal();
   return write_listing(options, table, *terminal);
 }
 

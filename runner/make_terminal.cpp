@@ -2,11 +2,24 @@
 #include "platform/env.hpp"
 #include "runner/console_terminal.hpp"
 #include "runner/description_terminal.hpp"
+#include "runner/line_buffer.hpp"
 #include "runner/terminal.hpp"
 #include "runner/terminfo_search.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {
+namespace {
+class PlainTerminal final : public Terminal {
+ public:
+  platform::Status write(std::string_view bytes) override { return out_.write(bytes); }
+  platform::Status flush() override { return out_.flush(); }
+  platform::Status set_foreground(unsigned) override { return {}; }
+  platform::Status reset_colours() override { return {}; }
+
+ private:
+  LineBuffer out_{stdout_sink()};
+};
+}  // namespace
 
 // TERM's description, else the built-in one under mintty, else the console.
 // A missing or unreadable description is never an error.
@@ -21,6 +34,8 @@ std::unique_ptr<Terminal> make_terminal() {
   }
   return std::make_unique<ConsoleTerminal>();
 }
+
+std::unique_ptr<Terminal> make_plain_terminal() { return std::make_unique<PlainTerminal>(); }
 
 bool is_terminal() { return platform::stdout_is_terminal(); }
 

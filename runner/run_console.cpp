@@ -13,7 +13,7 @@ namespace runner {
 
 platform::Result<bool> run_console(const RunOptions& options, std::span<const TestEntry> table,
                                    const ExecutionSettings& settings) {
-  std::unique_ptr<Terminal> terminal = make_terminal();
+  std::unique_ptr<Terminal> terminal = color_in_effect(options) ? make_terminal() : make_plain_terminal();
   // A bad thread-count setting stops the runner here, before any report line.
   WriterSettings writer_settings{color_in_effect(options), effective_thread_count(options) == 1, options.timing};
   std::unique_ptr<ReportWriter> writer = make_report_writer(options, writer_settings, *terminal);
