@@ -27,15 +27,17 @@ class PrettyWriter final : public ReportWriter {
 
   platform::Status slow_test(const TestEntry& entry) override { return write_slow_test(terminal_, entry); }
 
+  // The rest of the line is known at once: its pieces go out in one write,
+  // with the line end.
   platform::Status test_result(const TestEntry& entry, const TestOutcome& outcome,
                                std::optional<std::chrono::nanoseconds> exec_time, std::string_view,
                                const RunTally&) override {
     if (!settings_.one_at_a_time) {
-      if (auto status = write_plain(terminal_, name_part(entry)); !status) return status;
+      if (auto status = terminal_.write(name_part(entry)); !status) return status;
     }
-    if (auto status = write_result_word(entry, outcome); !status) return status;
+    if (auto status = put_result_word(entry, outcome); !status) return status;
     if (settings_.timing && exec_time) {
-      if (auto status = write_time(entry, *exec_time); !status) return status;
+      if (auto status = put_time(entry, *exec_time); !status) return status;
     }
     return write_plain(terminal_, "\n");
   }
@@ -46,7 +48,7 @@ class PrettyWriter final : public ReportWriter {
   }
 
  private:
-  platform::Status write_result_word(const TestEntry& entry, const TestOutcome& outcome) {
+  platform::Status put_result_word(const TestEntry& entry, const TestOutcome& outcome) {
     switch (outcome.kind) {
       case Kind::Passed: return coloured(Green, "ok");
       case Kind::Failed:
@@ -60,16 +62,16 @@ class PrettyWriter final : public ReportWriter {
   }
 
   // Red from the critical time on, yellow from the warn time on.
-  platform::Status write_time(const TestEntry& entry, std::chrono::nanoseconds exec_time) {
+  platform::Status put_time(const TestEntry& entry, std::chrono::nanoseconds exec_time) {
     const std::string text = " <" + seconds_text_fixed(exec_time, 3) + "s>";
     const TimeLimits limits = limits_for(*settings_.timing, entry.kind);
     if (exec_time >= limits.critical) return coloured(Red, text);
     if (exec_time >= limits.warn) return coloured(Yellow, text);
-    return write_plain(terminal_, text);
+    return terminal_.write(text);
   }
 
   platform::Status coloured(unsigned colour, std::string_view text) {
-    return write_coloured(terminal_, settings_.colour, colour, text);
+    return put_coloured(terminal_, settings_.colour, colour, text);
   }
 
   WriterSettings settings_;

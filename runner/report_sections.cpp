@@ -14,11 +14,15 @@ platform::Status write_plain(Terminal& terminal, std::string_view text) {
 }
 
 platform::Status write_coloured(Terminal& terminal, bool colour, unsigned colour_code, std::string_view text) {
-  if (!colour) return write_plain(terminal, text);
+  if (auto status = put_coloured(terminal, colour, colour_code, text); !status) return status;
+  return terminal.flush();
+}
+
+platform::Status put_coloured(Terminal& terminal, bool colour, unsigned colour_code, std::string_view text) {
+  if (!colour) return terminal.write(text);
   if (auto status = terminal.set_foreground(colour_code); !status) return status;
   if (auto status = terminal.write(text); !status) return status;
-  if (auto status = terminal.reset_colours(); !status) return status;
-  return terminal.flush();
+  return terminal.reset_colours();
 }
 
 std::string seconds_text_fixed(std::chrono::nanoseconds duration, int decimals) {
@@ -51,9 +55,16 @@ std::string_view mode_of(const TestEntry& entry) {
 
 std::string name_part(const TestEntry& entry) {
   std::string_view mode = mode_of(entry);
-  std::string part = "test " + std::string(entry.name);
-  if (!mode.empty()) part += " - " + std::string(mode);
-  return part + " ... ";
+  std::string part;
+  part.reserve(entry.name.size() + mode.size() + 16);
+  part += "test ";
+  part += entry.name;
+  if (!mode.empty()) {
+    part += " - ";
+    part += mode;
+  }
+  part += " ... ";
+  return part;
 }
 
 platform::Status write_slow_test(Terminal& terminal, const TestEntry& entry) {

@@ -19,6 +19,10 @@ namespace runner {
 platform::Status write_plain(Terminal& terminal, std::string_view text);
 // In the colour only when colours are on.
 platform::Status write_coloured(Terminal& terminal, bool colour, unsigned colour_code, std::string_view text);
+// The same without the flush, for the pieces of a line that is known whole:
+// they reach the console together with the line end that follows them (a
+// console back end still flushes before it changes the colours).
+platform::Status put_coloured(Terminal& terminal, bool colour, unsigned colour_code, std::string_view text);
 
 // Seconds to the given number of decimals, rounded to the nearest: "0.512".
 std::string seconds_text_fixed(std::chrono::nanoseconds duration, int decimals);

@@ -49,12 +49,13 @@ class TerseWriter final : public ReportWriter {
   }
 
  private:
+  // The mark and a progress mark that follows it go out in one write.
   platform::Status short_result(unsigned colour, std::string_view mark) {
-    if (auto status = write_coloured(terminal_, settings_.colour, colour, mark); !status) return status;
+    if (auto status = put_coloured(terminal_, settings_.colour, colour, mark); !status) return status;
     ++results_written_;
     ++line_column_;
     if (line_column_ % (kResultsPerLine + 1) == kResultsPerLine) return progress_mark();
-    return {};
+    return terminal_.flush();
   }
 
   // A failure stands on a line of its own.
@@ -63,8 +64,9 @@ class TerseWriter final : public ReportWriter {
       if (auto status = progress_mark(); !status) return status;
     }
     ++results_written_;
-    if (auto status = write_plain(terminal_, std::string(entry.name) + " --- "); !status) return status;
-    if (auto status = write_coloured(terminal_, settings_.colour, Red, "FAILED"); !status) return status;
+    // The whole line in one write.
+    if (auto status = terminal_.write(std::string(entry.name) + " --- "); !status) return status;
+    if (auto status = put_coloured(terminal_, settings_.colour, Red, "FAILED"); !status) return status;
     return write_plain(terminal_, "\n");
   }
 
