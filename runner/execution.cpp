@@ -51,31 +51,41 @@ platform::Status serial_loop(RunState& run, const EventSink& sink) {
   return {};
 }
 
+// A slow-test warning due at `deadline`, unless the test has finished.
 struct Warning {
   std::size_t index;
-  TestEntry entry;
   Clock::time_point deadline;
+};
+
+struct Running {
+  TestEntry entry;
+  std::optional<platform::Thread> worker;
 };
 
 platform::Status parallel_loop(RunState& run, std::size_t threads, Clock::duration slow_after,
                                const EventSink& sink) {
-  std::unordered_map<std::size_t, std::optional<platform::Thread>> running;
+  std::unordered_map<std::size_t, Running> running;
+  // In deadline order; the warnings of finished tests leave from the front,
+  // so the list stays about as long as the running set.
   std::deque<Warning> warnings;
-  std::size_t in_flight = 0;
+  auto drop_finished = [&] {
+    while (!warnings.empty() && !running.contains(warnings.front().index)) warnings.pop_front();
+  };
 
-  while (in_flight > 0 || !run.tests.empty()) {
-    while (in_flight < threads && !run.tests.empty()) {
+  while (!running.empty() || !run.tests.empty()) {
+    while (running.size() < threads && !run.tests.empty()) {
       SelectedTest test = std::move(run.tests.front());
       run.tests.pop_front();
       Clock::time_point deadline = Clock::now() + slow_after;
       JUX_TRY(sink(TestStarted{test.entry}));
-      running.emplace(test.index, start_test(run.body, run.options.tests_enabled, test, run.results));
-      warnings.push_back({test.index, std::move(test.entry), deadline});
-      ++in_flight;
+      std::optional<platform::Thread> worker = start_test(run.body, run.options.tests_enabled, test, run.results);
+      running.emplace(test.index, Running{std::move(test.entry), std::move(worker)});
+      warnings.push_back({test.index, deadline});
     }
 
     std::optional<FinishedTest> finished;
     while (!finished) {
+      drop_finished();
       if (warnings.empty()) {
         finished = run.results->pop();
         break;
@@ -83,17 +93,16 @@ platform::Status parallel_loop(RunState& run, std::size_t threads, Clock::durati
       finished = run.results->pop_until(warnings.front().deadline);
       Clock::time_point now = Clock::now();
       while (!warnings.empty() && warnings.front().deadline <= now) {
-        Warning due = std::move(warnings.front());
+        Warning due = warnings.front();
         warnings.pop_front();
-        if (running.contains(due.index)) JUX_TRY(sink(SlowTest{std::move(due.entry)}));
+        if (auto it = running.find(due.index); it != running.end()) JUX_TRY(sink(SlowTest{it->second.entry}));
       }
     }
 
     auto node = running.extract(finished->index);
-    if (!node.empty() && node.mapped()) apply_worker_failure(node.mapped()->join(), *finished);
+    if (!node.empty() && node.mapped().worker) apply_worker_failure(node.mapped().worker->join(), *finished);
     bool stop = finished->outcome.failing() && run.options.fail_fast;
     JUX_TRY(sink(TestFinished{std::move(*finished)}));
-    --in_flight;
     if (stop) break;
   }
   return {};

@@ -26,7 +26,8 @@ void tally_result(RunTally& tally, const FinishedTest& finished) {
   switch (finished.outcome.kind) {
     case Kind::Passed:
       ++tally.passed;
-      tally.successes.emplace_back(finished.entry, finished.captured);
+      // Read only by the successes section: not kept when it is not shown.
+      if (tally.show_output) tally.successes.emplace_back(finished.entry, finished.captured);
       break;
     case Kind::Failed:
       ++tally.failed;

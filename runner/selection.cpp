@@ -33,32 +33,38 @@ std::uint64_t clock_seed() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
 }
 
+// The copy's flag, never the table's.
+TestEntry selected_copy(const RunOptions& options, const TestEntry& entry) {
+  TestEntry copy = entry;
+  if (options.ignored_mode != IgnoredMode::Normal) copy.ignore = false;
+  return copy;
+}
+
 }  // namespace
 
 std::vector<TestEntry> select_tests(const RunOptions& options, std::span<const TestEntry> table) {
   std::vector<TestEntry> selected;
   for (const auto& entry : table) {
-    if (!keep(options, entry)) continue;
-    selected.push_back(entry);
-    // The copy's flag, never the table's.
-    if (options.ignored_mode != IgnoredMode::Normal) selected.back().ignore = false;
+    if (keep(options, entry)) selected.push_back(selected_copy(options, entry));
   }
   return selected;
 }
 
+// Straight from the table into the run's lists: one copy of each entry.
 PreparedRun prepare_run(const RunOptions& options, std::span<const TestEntry> table) {
   PreparedRun run;
-  auto selected = select_tests(options, table);
-  run.filtered_out = table.size() - selected.size();
-  for (std::size_t i = 0; i < selected.size(); ++i) {
-    TestEntry& entry = selected[i];
-    if (entry.benchmark && options.benchmarks_enabled) {
-      run.benchmarks.push_back({i, std::move(entry)});
+  std::size_t selected = 0;
+  for (const auto& entry : table) {
+    if (!keep(options, entry)) continue;
+    SelectedTest test{selected++, selected_copy(options, entry)};
+    if (test.entry.benchmark && options.benchmarks_enabled) {
+      run.benchmarks.push_back(std::move(test));
     } else {
-      entry.benchmark = false;  // without --bench a benchmark runs once, as a test
-      run.tests.push_back({i, std::move(entry)});
+      test.entry.benchmark = false;  // without --bench a benchmark runs once, as a test
+      run.tests.push_back(std::move(test));
     }
   }
+  run.filtered_out = table.size() - selected;
   if (options.shuffle_seed) run.shuffle_seed = options.shuffle_seed;
   else if (options.shuffle) run.shuffle_seed = clock_seed();
   if (run.shuffle_seed) shuffle_tests(run.tests, *run.shuffle_seed);
