@@ -10,6 +10,7 @@ namespace platform {
 // never named.
 std::string current_thread_name();
 // Names the current thread (kept in full; the OS name is a truncated copy).
+// The name is not copied: it must stay valid while the thread runs.
 void set_current_thread_name(std::string_view name);
 // The OS's id of the current thread; a process-unique number from 1 up when
 // the OS gives none.

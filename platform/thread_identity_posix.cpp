@@ -5,24 +5,28 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <optional>
 
 namespace platform {
 namespace {
-thread_local std::optional<std::string> t_name;
-}
+// Plain pointers: a thread with no destructors to register at its first use
+// stays cheap to start.
+thread_local const char* t_name = nullptr;
+thread_local std::size_t t_name_size = 0;
+}  // namespace
 
 std::string current_thread_name() {
-  if (t_name) return *t_name;
+  if (t_name != nullptr) return std::string(t_name, t_name_size);
   if (static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid()) return "main";
   return "<unnamed>";
 }
 
 void set_current_thread_name(std::string_view name) {
-  t_name = std::string(name);
+  t_name = name.data();
+  t_name_size = name.size();
   // Linux keeps at most 15 bytes; the full name stays in t_name.
-  std::string os_name(name.substr(0, 15));
-  ::pthread_setname_np(::pthread_self(), os_name.c_str());
+  char os_name[16] = {};
+  name.substr(0, 15).copy(os_name, 15);
+  ::pthread_setname_np(::pthread_self(), os_name);
 }
 
 std::uint64_t current_thread_id() {

@@ -7,7 +7,7 @@
 
 namespace runner {
 namespace {
-thread_local CaptureTarget t_target;
+thread_local CaptureBuffer* t_target = nullptr;
 std::atomic<bool> g_spawn_hook{false};
 
 std::recursive_mutex& console_mutex() {
@@ -30,7 +30,7 @@ class RoutingBuffer final : public std::streambuf {
   }
 
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    if (CaptureBuffer* target = t_target.get()) {
+    if (CaptureBuffer* target = t_target) {
       target->append({s, static_cast<std::size_t>(n)});
       return n;
     }
@@ -53,8 +53,8 @@ class RoutingBuffer final : public std::streambuf {
 };
 }  // namespace
 
-CaptureTarget capture_target() { return t_target; }
-void set_capture_target(CaptureTarget target) { t_target = std::move(target); }
+CaptureTarget capture_target() { return t_target != nullptr ? t_target->shared_from_this() : nullptr; }
+void set_capture_target(const CaptureTarget& target) { t_target = target.get(); }
 
 void install_stream_capture() {
   static std::once_flag once;
@@ -70,9 +70,10 @@ void install_stream_capture() {
 void set_spawn_hook(bool enabled) { g_spawn_hook.store(enabled); }
 
 std::thread spawn_thread(std::function<void()> fn) {
-  CaptureTarget target = g_spawn_hook.load() ? t_target : nullptr;
+  CaptureTarget target = g_spawn_hook.load() ? capture_target() : nullptr;
+  // The thread's copy of the target keeps the buffer alive while it runs.
   return std::thread([target = std::move(target), fn = std::move(fn)] {
-    t_target = target;
+    set_capture_target(target);
     fn();
   });
 }

@@ -10,7 +10,7 @@
 
 namespace runner {
 
-class CaptureBuffer {
+class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
  public:
   void append(std::string_view bytes) {
     std::lock_guard lock(mutex_);
@@ -30,8 +30,10 @@ using CaptureTarget = std::shared_ptr<CaptureBuffer>;
 
 // The current thread's capture target, or null.
 CaptureTarget capture_target();
-// Installs (or with null removes) the current thread's capture target.
-void set_capture_target(CaptureTarget target);
+// Installs (or with null removes) the current thread's capture target. The
+// caller keeps the buffer alive while it is installed; a thread holds no
+// reference of its own, so it has no destructor to register when it starts.
+void set_capture_target(const CaptureTarget& target);
 
 // Routes std::cout, std::cerr and std::clog through the capture targets:
 // a thread with a target writes to its buffer, others to the real stream.
