@@ -49,6 +49,11 @@ std::vector<Measure> measures() {
                      {{floor_program("thread_floor"), "10000", at_once}},
                      10});
   }
+  // Not a goal: how much of the gap above the report's own writes explain.
+  table.push_back({"10,000 passing tests, 2 at a time, floor writing the lines too",
+                   {{BENCH_SYNTHETIC_SUITE, "--test-threads", "2"}, ten_thousand},
+                   {{floor_program("thread_floor"), "10000", "2", "--lines"}},
+                   10});
   table.push_back({"run_captured, 200 MiB per stream",
                    {{BENCH_CAPTURE_FLOOD, BENCH_FLOOD, kFloodBytes, kFloodBytes}},
                    {{floor_program("pipe_floor"), BENCH_FLOOD, kFloodBytes, kFloodBytes}},
@@ -96,8 +101,8 @@ int main(int argc, char** argv) {
       filter = arg;
     }
   }
-  std::printf("| measure | subject ms | floor ms | ratio | spread | cpu ratio | subject peak MiB | floor peak MiB |\n");
-  std::printf("| --- | --- | --- | --- | --- | --- | --- | --- |\n");
+  std::printf("| measure | subject ms | floor ms | ratio | spread | subject cpu ms | floor cpu ms | cpu ratio | subject peak MiB | floor peak MiB |\n");
+  std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
   bool ok = true;
   for (const Measure& m : measures()) {
     if (m.name.find(filter) == std::string::npos) continue;
@@ -117,11 +122,12 @@ int main(int argc, char** argv) {
     }
     std::vector<double> pair_ratios;
     for (int i = 0; i < runs; ++i) pair_ratios.push_back(subject.seconds[i] / floor.seconds[i]);
-    std::printf("| %s | %.2f | %.2f | %.2fx | %.2f–%.2f | %.2fx | %.1f | %.1f |\n", m.name.c_str(),
+    std::printf("| %s | %.2f | %.2f | %.2fx | %.2f–%.2f | %.2f | %.2f | %.2fx | %.1f | %.1f |\n", m.name.c_str(),
                 median(subject.seconds) * 1e3, median(floor.seconds) * 1e3,
                 median(subject.seconds) / median(floor.seconds), quantile(pair_ratios, 0.25),
-                quantile(pair_ratios, 0.75), median(subject.cpu_seconds) / median(floor.cpu_seconds),
-                median(subject.rss_mib), median(floor.rss_mib));
+                quantile(pair_ratios, 0.75), median(subject.cpu_seconds) * 1e3, median(floor.cpu_seconds) * 1e3,
+                median(subject.cpu_seconds) / median(floor.cpu_seconds), median(subject.rss_mib),
+                median(floor.rss_mib));
     std::fflush(stdout);
   }
   return ok ? 0 : 1;

@@ -1,14 +1,19 @@
 // The per-test floor of a runner that gives every test a thread of its own:
 // creates, names and joins COUNT threads with 2 MiB stacks, at most AT_ONCE
-// alive at a time, and does nothing else.
+// alive at a time, and does nothing else. With --lines it also writes one
+// result line per joined thread to standard output in one write, as the
+// parallel report does: the floor of a runner that reports.
 //
-//   thread_floor COUNT AT_ONCE
+//   thread_floor COUNT AT_ONCE [--lines]
 #include <pthread.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,12 +27,20 @@ void* body(void* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: thread_floor COUNT AT_ONCE\n", stderr);
+  if (argc != 3 && !(argc == 4 && std::string_view(argv[3]) == "--lines")) {
+    std::fputs("usage: thread_floor COUNT AT_ONCE [--lines]\n", stderr);
     return 2;
   }
   const unsigned long count = std::strtoul(argv[1], nullptr, 10);
   const unsigned long at_once = std::strtoul(argv[2], nullptr, 10);
+  const bool lines = argc == 4;
+  std::deque<const char*> alive_names;
+  auto joined = [&](pthread_t thread, const char* name) {
+    pthread_join(thread, nullptr);
+    if (!lines) return;
+    std::string line = std::string("test ") + name + " ... ok\n";
+    if (::write(1, line.data(), line.size()) < 0) std::exit(1);
+  };
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, kStack);
@@ -35,14 +48,16 @@ int main(int argc, char** argv) {
   std::vector<std::array<char, 16>> names(count);
   for (unsigned long i = 0; i < count; ++i) {
     if (alive.size() == at_once) {
-      pthread_join(alive.front(), nullptr);
+      joined(alive.front(), alive_names.front());
       alive.pop_front();
+      alive_names.pop_front();
     }
     std::snprintf(names[i].data(), names[i].size(), "t%05u_pass", static_cast<unsigned>(i % 100000));
     pthread_t thread;
     if (pthread_create(&thread, &attr, body, names[i].data()) != 0) return 1;
     alive.push_back(thread);
+    alive_names.push_back(names[i].data());
   }
-  for (pthread_t thread : alive) pthread_join(thread, nullptr);
+  for (std::size_t i = 0; i < alive.size(); ++i) joined(alive[i], alive_names[i]);
   return 0;
 }
