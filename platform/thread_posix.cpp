@@ -15,6 +15,8 @@ struct Thread::State {
   std::string name;
   std::function<void()> fn;
   bool failed = false;  // written by the thread, read after join
+  // The thread's own reference, taken over by the thread as it starts.
+  std::shared_ptr<State> self;
 };
 
 namespace {
@@ -31,16 +33,16 @@ std::size_t read_min_stack() {
 
 void* thread_main(void* arg) {
   // The thread keeps its own reference, so a detached thread outlives its handle.
-  auto* owned = static_cast<std::shared_ptr<Thread::State>*>(arg);
-  std::shared_ptr<Thread::State> state = std::move(*owned);
-  delete owned;
+  std::shared_ptr<Thread::State> state = std::move(static_cast<Thread::State*>(arg)->self);
   set_current_thread_name(state->name);
   try {
     state->fn();
   } catch (...) {
     state->failed = true;
   }
-  state->fn = nullptr;
+  // `fn` goes with the last reference, usually the joiner's: a thread that
+  // allocated nothing then frees nothing either, and never sets up the
+  // allocator's per-thread cache.
   return nullptr;
 }
 }  // namespace
@@ -87,9 +89,9 @@ Result<Thread> start_thread(std::string name, std::function<void()> fn, std::siz
   std::size_t size = stack_size < min_size ? min_size : stack_size;
   int rc = ::pthread_attr_setstacksize(&attr, size);
   if (rc == 0) {
-    auto* arg = new std::shared_ptr<Thread::State>(state);
-    rc = ::pthread_create(&state->handle, &attr, thread_main, arg);
-    if (rc != 0) delete arg;
+    state->self = state;
+    rc = ::pthread_create(&state->handle, &attr, thread_main, state.get());
+    if (rc != 0) state->self.reset();
   }
   ::pthread_attr_destroy(&attr);
   if (rc != 0) return IoError::os(rc);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace runner {
 
@@ -19,6 +20,11 @@ class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
   std::string contents() const {
     std::lock_guard lock(mutex_);
     return bytes_;
+  }
+  // The bytes so far, leaving the buffer empty.
+  std::string take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(bytes_, {});
   }
 
  private:

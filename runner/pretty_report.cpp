@@ -22,7 +22,7 @@ class PrettyWriter final : public ReportWriter {
   // One at a time, the name shows before the test runs, so a hang is visible.
   platform::Status test_start(const TestEntry& entry) override {
     if (!settings_.one_at_a_time) return {};
-    return write_plain(terminal_, name_part(entry));
+    return write_plain(terminal_, name_part(entry, line_));
   }
 
   platform::Status slow_test(const TestEntry& entry) override { return write_slow_test(terminal_, entry); }
@@ -33,7 +33,7 @@ class PrettyWriter final : public ReportWriter {
                                std::optional<std::chrono::nanoseconds> exec_time, std::string_view,
                                const RunTally&) override {
     if (!settings_.one_at_a_time) {
-      if (auto status = terminal_.write(name_part(entry)); !status) return status;
+      if (auto status = terminal_.write(name_part(entry, line_)); !status) return status;
     }
     if (auto status = put_result_word(entry, outcome); !status) return status;
     if (settings_.timing && exec_time) {
@@ -76,6 +76,7 @@ class PrettyWriter final : public ReportWriter {
 
   WriterSettings settings_;
   Terminal& terminal_;
+  std::string line_;  // the name part being written
 };
 }  // namespace
 

@@ -53,18 +53,16 @@ std::string_view mode_of(const TestEntry& entry) {
 }
 }  // namespace
 
-std::string name_part(const TestEntry& entry) {
+std::string_view name_part(const TestEntry& entry, std::string& out) {
   std::string_view mode = mode_of(entry);
-  std::string part;
-  part.reserve(entry.name.size() + mode.size() + 16);
-  part += "test ";
-  part += entry.name;
+  out = "test ";
+  out += entry.name;
   if (!mode.empty()) {
-    part += " - ";
-    part += mode;
+    out += " - ";
+    out += mode;
   }
-  part += " ... ";
-  return part;
+  out += " ... ";
+  return out;
 }
 
 platform::Status write_slow_test(Terminal& terminal, const TestEntry& entry) {

@@ -30,8 +30,9 @@ std::string seconds_text_fixed(std::chrono::nanoseconds duration, int decimals);
 // "\nrunning 9 tests\n", with " (shuffle seed: N)" before the line end.
 std::string running_line(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed);
 
-// "test <name> ... ", or "test <name> - <mode> ... " for an entry with a mode.
-std::string name_part(const TestEntry& entry);
+// "test <name> ... ", or "test <name> - <mode> ... " for an entry with a mode,
+// made in `out` (which keeps its storage from one line to the next).
+std::string_view name_part(const TestEntry& entry, std::string& out);
 
 platform::Status write_slow_test(Terminal& terminal, const TestEntry& entry);
 

@@ -1,12 +1,14 @@
 #pragma once
 // The channel from the workers to the run loop: many writers, one reader,
 // unbounded. The reader sleeps in a condition-variable wait, never polls.
+// Its storage is kept when it runs empty, so once it has grown pushes stop
+// allocating.
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace runner {
 
@@ -24,7 +26,7 @@ class ResultQueue {
   // Waits without a time limit.
   T pop() {
     std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return !items_.empty(); });
+    ready_.wait(lock, [&] { return !empty(); });
     return take();
   }
 
@@ -32,20 +34,26 @@ class ResultQueue {
   template <class Clock, class Duration>
   std::optional<T> pop_until(std::chrono::time_point<Clock, Duration> deadline) {
     std::unique_lock lock(mutex_);
-    if (!ready_.wait_until(lock, deadline, [&] { return !items_.empty(); })) return std::nullopt;
+    if (!ready_.wait_until(lock, deadline, [&] { return !empty(); })) return std::nullopt;
     return take();
   }
 
  private:
+  bool empty() const { return head_ == items_.size(); }
+
   T take() {
-    T item = std::move(items_.front());
-    items_.pop_front();
+    T item = std::move(items_[head_++]);
+    if (empty()) {
+      items_.clear();
+      head_ = 0;
+    }
     return item;
   }
 
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<T> items_;
+  std::vector<T> items_;
+  std::size_t head_ = 0;  // the oldest item not yet taken
 };
 
 }  // namespace runner

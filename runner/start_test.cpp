@@ -49,8 +49,7 @@ std::optional<FailurePayload> run_guarded(const TestEntry& entry) {
 }
 }  // namespace
 
-void run_body(const BodySettings& settings, const SelectedTest& test, Results& results) {
-  auto buffer = std::make_shared<CaptureBuffer>();
+void run_body(const BodySettings& settings, const SelectedTest& test, Results& results, const CaptureTarget& buffer) {
   if (!settings.no_capture) set_capture_target(buffer);
   std::optional<std::chrono::steady_clock::time_point> started;
   if (settings.timing) started = std::chrono::steady_clock::now();
@@ -62,7 +61,7 @@ void run_body(const BodySettings& settings, const SelectedTest& test, Results& r
   set_capture_target(nullptr);
 
   FinishedTest finished{test.index, test.entry, judge_outcome(test.entry, payload, settings.timing, exec_time),
-                        exec_time, buffer->contents()};
+                        exec_time, buffer->take()};
   results.push(std::move(finished));
 }
 
@@ -72,11 +71,15 @@ std::optional<platform::Thread> start_test(const BodySettings& settings, bool ru
     results->push(FinishedTest{test.index, test.entry, {TestOutcome::Kind::Ignored, {}}, std::nullopt, {}});
     return std::nullopt;
   }
-  auto started = platform::start_thread(std::string(test.entry.name),
-                                        [settings, test, results] { run_body(settings, test, *results); });
+  // Made here rather than on the worker, which then allocates nothing of
+  // the runner's own.
+  auto buffer = std::make_shared<CaptureBuffer>();
+  auto started = platform::start_thread(std::string(test.entry.name), [settings, test, results, buffer] {
+    run_body(settings, test, *results, buffer);
+  });
   if (started) return std::move(started).value();
   if (started.error().kind() == platform::IoErrorKind::WouldBlock) {
-    run_body(settings, test, *results);
+    run_body(settings, test, *results, buffer);
     return std::nullopt;
   }
   stop_runner("failed to spawn thread to run test: " + started.error().display());

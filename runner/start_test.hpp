@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/thread.hpp"
+#include "runner/capture.hpp"
 #include "runner/events.hpp"
 #include "runner/options.hpp"
 #include "runner/result_queue.hpp"
@@ -27,7 +28,8 @@ struct BodySettings {
 std::optional<platform::Thread> start_test(const BodySettings& settings, bool run_tests, const SelectedTest& test,
                                            const std::shared_ptr<Results>& results);
 
-// Runs the body with its output captured, judges it and queues the result.
-void run_body(const BodySettings& settings, const SelectedTest& test, Results& results);
+// Runs the body with its output captured into `buffer`, judges it and
+// queues the result.
+void run_body(const BodySettings& settings, const SelectedTest& test, Results& results, const CaptureTarget& buffer);
 
 }  // namespace runner
