@@ -9,13 +9,19 @@
 namespace platform {
 namespace {
 // Plain pointers: a thread with no destructors to register at its first use
-// stays cheap to start.
+// stays cheap to start, and a signal handler can read them.
 thread_local const char* t_name = nullptr;
 thread_local std::size_t t_name_size = 0;
 }  // namespace
 
 std::string current_thread_name() {
   if (t_name != nullptr) return std::string(t_name, t_name_size);
+  if (static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid()) return "main";
+  return "<unnamed>";
+}
+
+std::string_view current_thread_name_signal_safe() noexcept {
+  if (t_name != nullptr) return {t_name, t_name_size};
   if (static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid()) return "main";
   return "<unnamed>";
 }

@@ -5,6 +5,7 @@
 
 #include <charconv>
 
+#include "platform/crash_report.hpp"
 #include "platform/env.hpp"
 #include "platform/thread_identity.hpp"
 
@@ -34,6 +35,7 @@ std::size_t read_min_stack() {
 void* thread_main(void* arg) {
   // The thread keeps its own reference, so a detached thread outlives its handle.
   std::shared_ptr<Thread::State> state = std::move(static_cast<Thread::State*>(arg)->self);
+  ThreadCrashScope crash_scope;
   set_current_thread_name(state->name);
   try {
     state->fn();

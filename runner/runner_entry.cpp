@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/crash_report.hpp"
 #include "platform/output.hpp"
 #include "platform/process_exit.hpp"
 #include "platform/signals.hpp"
@@ -21,6 +22,7 @@ namespace {
 void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests) {
   // A closed standard output must be a write error of the report, not a death.
   platform::ignore_broken_pipe();
+  platform::install_crash_report();
 
   ParseOutcome parsed = parse_run_options(args);
   if (std::holds_alternative<HelpShown>(parsed)) return;

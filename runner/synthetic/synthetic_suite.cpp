@@ -2,7 +2,9 @@
 // benchmark. The table comes from the environment:
 //
 //   SYNTH_PLAN   comma-separated behaviours, one test each, e.g.
-//                "pass,fail,print,sleep=200,throw,ignore"
+//                "pass,fail,print,sleep=200,throw,ignore"; the crashing
+//                ones (overflow, null, divzero, raise=<signal number>) end
+//                the process
 //   SYNTH_TESTS  a number of tests instead, all "pass" (or random below)
 //   SYNTH_SEED   with SYNTH_TESTS: each test's behaviour drawn at random
 //
@@ -10,6 +12,7 @@
 // runner unchanged.
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -39,6 +42,22 @@ void print_lines(const std::string& name) {
   // A thread the body starts writes into the same capture buffer.
   runner::spawn_thread([name] { std::cout << "thread of " << name << "\n"; }).join();
 }
+
+// Deep enough for any stack: each frame holds a buffer the compiler cannot
+// drop, and the call through a volatile pointer is never made a loop.
+int recurse(int depth);
+int (*volatile recurse_again)(int) = recurse;
+int recurse(int depth) {
+  volatile char frame[512];
+  frame[depth % sizeof frame] = static_cast<char>(depth);
+  return recurse_again(depth + 1) + frame[0];
+}
+
+// Values the compiler cannot see through, so the faults happen at run time.
+int* volatile null_pointer = nullptr;
+volatile int seven = 7;
+volatile int zero = 0;
+volatile int sink = 0;
 
 struct Behaviour {
   std::string_view word;
@@ -137,6 +156,28 @@ const Behaviour kBehaviours[] = {
        e.body = [name]() -> std::optional<std::string> {
          std::cout << "last words of " << name << "\n";
          std::terminate();
+       };
+     }},
+    {"overflow", [](TestEntry& e, unsigned) { e.body = [] { return std::optional<std::string>(std::to_string(recurse(0))); }; }},
+    {"null",
+     [](TestEntry& e, unsigned) {
+       e.body = [] {
+         *null_pointer = 1;
+         return std::optional<std::string>();
+       };
+     }},
+    {"divzero",
+     [](TestEntry& e, unsigned) {
+       e.body = [] {
+         sink = seven / zero;
+         return std::optional<std::string>();
+       };
+     }},
+    {"raise",
+     [](TestEntry& e, unsigned signal) {
+       e.body = [signal] {
+         std::raise(static_cast<int>(signal));
+         return std::optional<std::string>();
        };
      }},
     {"unit",

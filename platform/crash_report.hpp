@@ -1,0 +1,45 @@
+#pragma once
+// A fault that ends the process (a stack overflow, an invalid memory access,
+// an illegal instruction, an arithmetic trap) is reported on standard error
+// by the name of the thread it hit:
+//
+//   thread '<name>' has overflowed its stack
+//   thread '<name>' received a fatal signal: SIGSEGV (11)
+//
+// followed by a line saying that the run is aborted. The process groups of
+// tool runs still in flight are killed (process_groups.hpp), any handler
+// that was installed before is called, and the process ends with the abort
+// signal. The handler allocates nothing and takes no lock; sandbox folders
+// are left behind, as nothing can remove them safely at that point.
+
+#include <cstddef>
+
+namespace platform {
+
+// False in builds whose sanitizer keeps its own handlers for these faults
+// (AddressSanitizer, ThreadSanitizer); install_crash_report then does
+// nothing.
+bool crash_report_available() noexcept;
+
+// Installs the handlers, once per process (later calls do nothing), and gives
+// the calling thread an alternate signal stack. Threads that start_thread
+// starts afterwards get theirs when they start.
+void install_crash_report();
+
+// Held by every thread that start_thread starts, for the thread's whole life:
+// once the report is installed, it records where the thread's stack guard
+// lies and gives the thread an alternate signal stack, so that even a stack
+// overflow can be reported. Freed when the thread ends.
+class ThreadCrashScope {
+ public:
+  ThreadCrashScope();
+  ~ThreadCrashScope();
+  ThreadCrashScope(const ThreadCrashScope&) = delete;
+  ThreadCrashScope& operator=(const ThreadCrashScope&) = delete;
+
+ private:
+  void* alt_stack_ = nullptr;
+  std::size_t alt_stack_bytes_ = 0;
+};
+
+}  // namespace platform

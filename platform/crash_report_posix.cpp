@@ -1,0 +1,222 @@
+#include "platform/crash_report.hpp"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "platform/process_groups.hpp"
+#include "platform/thread_identity.hpp"
+
+namespace platform {
+namespace {
+
+struct FatalSignal {
+  int number;
+  std::string_view name;
+};
+const FatalSignal kFatalSignals[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGILL, "SIGILL"}, {SIGFPE, "SIGFPE"}};
+constexpr std::size_t kSignalCount = std::size(kFatalSignals);
+
+constexpr std::string_view kAbortedLine = "fatal error: the test run is aborted\n";
+
+// Room for the handler and for a handler it chains to. (SIGSTKSZ may be a
+// call to sysconf.)
+std::size_t alt_stack_bytes() { return std::max<std::size_t>(SIGSTKSZ, 64 * 1024); }
+
+// The dispositions found at installation, for chaining. Written before the
+// handlers are installed, read only by them.
+struct sigaction g_previous[kSignalCount];
+std::atomic<bool> g_installed{false};
+// The kernel id of the thread writing the report, 0 before any fault.
+std::atomic<long> g_reporter{0};
+
+// The current thread's stack guard, [low, high); empty when not known.
+// Plain integers: read from the handler without any initialisation code.
+thread_local std::uintptr_t t_guard_low = 0;
+thread_local std::uintptr_t t_guard_high = 0;
+
+std::size_t page_size() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
+
+// Records the guard of the calling thread's stack: the area below its lowest
+// usable address, at least one page (the main thread's stack reports none).
+void record_stack_guard() {
+  pthread_attr_t attr;
+  if (::pthread_getattr_np(::pthread_self(), &attr) != 0) return;
+  void* low = nullptr;
+  std::size_t size = 0, guard = 0;
+  if (::pthread_attr_getstack(&attr, &low, &size) == 0 && ::pthread_attr_getguardsize(&attr, &guard) == 0) {
+    auto bottom = reinterpret_cast<std::uintptr_t>(low);
+    guard = std::max(guard, page_size());
+    t_guard_low = bottom - std::min<std::uintptr_t>(guard, bottom);
+    t_guard_high = bottom;
+  }
+  ::pthread_attr_destroy(&attr);
+}
+
+// An alternate signal stack for the calling thread, with a guard page of its
+// own below it. Nothing when the memory cannot be had: a fault is then still
+// reported, except an overflow of the thread's stack.
+void* add_alt_stack(std::size_t& bytes) {
+  std::size_t page = page_size();
+  std::size_t usable = alt_stack_bytes();
+  bytes = usable + page;
+  void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (map == MAP_FAILED) return nullptr;
+  (void)::mprotect(map, page, PROT_NONE);
+  stack_t stack{};
+  stack.ss_sp = static_cast<char*>(map) + page;
+  stack.ss_size = usable;
+  if (::sigaltstack(&stack, nullptr) != 0) {
+    ::munmap(map, bytes);
+    return nullptr;
+  }
+  return map;
+}
+
+// The report, built in a fixed buffer and written in one call when it fits,
+// so that concurrent writers to standard error cannot split its lines.
+class ReportText {
+ public:
+  void add(std::string_view text) {
+    while (!text.empty()) {
+      if (used_ == sizeof bytes_) flush();
+      std::size_t n = std::min(text.size(), sizeof bytes_ - used_);
+      std::memcpy(bytes_ + used_, text.data(), n);
+      used_ += n;
+      text.remove_prefix(n);
+    }
+  }
+  void add_number(int value) {
+    char digits[16];
+    std::size_t n = 0;
+    unsigned rest = static_cast<unsigned>(value);
+    do {
+      digits[n++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0);
+    while (n > 0) add(std::string_view(&digits[--n], 1));
+  }
+  // Errors are ignored: there is nowhere else to say anything.
+  void flush() {
+    const char* next = bytes_;
+    while (next < bytes_ + used_) {
+      ssize_t n = ::write(STDERR_FILENO, next, static_cast<std::size_t>(bytes_ + used_ - next));
+      if (n > 0) {
+        next += n;
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        break;
+      }
+    }
+    used_ = 0;
+  }
+
+ private:
+  char bytes_[1024];
+  std::size_t used_ = 0;
+};
+
+[[noreturn]] void abort_process() {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(SIGABRT, &default_action, nullptr);
+  sigset_t abort_only;
+  sigemptyset(&abort_only);
+  sigaddset(&abort_only, SIGABRT);
+  ::sigprocmask(SIG_UNBLOCK, &abort_only, nullptr);
+  ::raise(SIGABRT);
+  ::_exit(128 + SIGABRT);  // only if the signal could not end the process
+}
+
+void call_previous(std::size_t index, int signal, siginfo_t* info, void* context) {
+  const struct sigaction& previous = g_previous[index];
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    if (previous.sa_sigaction != nullptr) previous.sa_sigaction(signal, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
+  }
+}
+
+void on_fatal_signal(int signal, siginfo_t* info, void* context) {
+  long self = ::syscall(SYS_gettid);
+  long first = 0;
+  if (!g_reporter.compare_exchange_strong(first, self)) {
+    if (first == self) abort_process();  // a fault while reporting
+    while (true) ::pause();              // the first report ends the process
+  }
+  std::size_t index = 0;
+  while (index + 1 < kSignalCount && kFatalSignals[index].number != signal) ++index;
+
+  auto address = reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr);
+  bool overflow = signal == SIGSEGV && address >= t_guard_low && address < t_guard_high;
+  ReportText report;
+  report.add("\nthread '");
+  report.add(current_thread_name_signal_safe());
+  if (overflow) {
+    report.add("' has overflowed its stack\n");
+  } else {
+    report.add("' received a fatal signal: ");
+    report.add(kFatalSignals[index].name);
+    report.add(" (");
+    report.add_number(signal);
+    report.add(")\n");
+  }
+  report.add(kAbortedLine);
+  report.flush();
+
+  signal_process_groups(SIGKILL);
+  call_previous(index, signal, info, context);
+  abort_process();
+}
+
+}  // namespace
+
+bool crash_report_available() noexcept {
+#if defined(JUX_SANITIZED)
+  return false;
+#else
+  return true;
+#endif
+}
+
+void install_crash_report() {
+  if (!crash_report_available() || g_installed.exchange(true)) return;
+  record_stack_guard();
+  std::size_t bytes = 0;
+  (void)add_alt_stack(bytes);  // the main thread's, kept for the process's life
+
+  struct sigaction action {};
+  action.sa_sigaction = on_fatal_signal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < kSignalCount; ++i) ::sigaction(kFatalSignals[i].number, nullptr, &g_previous[i]);
+  for (const FatalSignal& fatal : kFatalSignals) ::sigaction(fatal.number, &action, nullptr);
+}
+
+ThreadCrashScope::ThreadCrashScope() {
+  if (!g_installed.load()) return;
+  record_stack_guard();
+  alt_stack_ = add_alt_stack(alt_stack_bytes_);
+}
+
+ThreadCrashScope::~ThreadCrashScope() {
+  if (alt_stack_ == nullptr) return;
+  stack_t off{};
+  off.ss_flags = SS_DISABLE;
+  ::sigaltstack(&off, nullptr);
+  ::munmap(alt_stack_, alt_stack_bytes_);
+}
+
+}  // namespace platform
