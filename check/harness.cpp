@@ -69,10 +69,11 @@ ProcessResult run(const RunSpec& spec) {
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (spec.close_stdout) close(out_pipe[0]);
+  bool read_stdout = !spec.close_stdout && !spec.unread_stdout;
 
   ProcessResult result;
-  struct pollfd fds[2] = {{spec.close_stdout ? -1 : out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_count = spec.close_stdout ? 1 : 2;
+  struct pollfd fds[2] = {{read_stdout ? out_pipe[0] : -1, POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  int open_count = read_stdout ? 2 : 1;
   char buf[65536];
   while (open_count > 0) {
     if (poll(fds, 2, -1) < 0) {
@@ -95,6 +96,8 @@ ProcessResult run(const RunSpec& spec) {
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  result.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+  if (spec.unread_stdout) close(out_pipe[0]);
   return result;
 }
 

@@ -11,6 +11,7 @@ namespace check {
 
 struct ProcessResult {
   int status = -1;  // exit status, or -1 when killed by a signal
+  int signal = 0;   // the signal that ended it, if one did
   std::string out;
   std::string err;
 };
@@ -25,6 +26,7 @@ struct RunSpec {
   std::filesystem::path cwd;           // empty: inherited
   std::optional<std::string> stdout_file;  // send standard output to this file instead
   bool close_stdout = false;           // start with standard output closed reading end (EPIPE)
+  bool unread_stdout = false;          // standard output a pipe that is never read (writes block once full)
 };
 
 ProcessResult run(const RunSpec& spec);

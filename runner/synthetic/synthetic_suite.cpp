@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/process.hpp"
 #include "runner/abort_report.hpp"
 #include "runner/runner.hpp"
 
@@ -58,6 +60,21 @@ int* volatile null_pointer = nullptr;
 volatile int seven = 7;
 volatile int zero = 0;
 volatile int sink = 0;
+
+// Starts SYNTH_TOOL_SCRIPT with bash on a thread of its own; the script
+// writes a line to the FIFO SYNTH_TOOL_READY once it runs. Then faults.
+void crash_during_tool_run() {
+  const char* script = std::getenv("SYNTH_TOOL_SCRIPT");
+  const char* ready = std::getenv("SYNTH_TOOL_READY");
+  if (script == nullptr || ready == nullptr) fail_check("SYNTH_TOOL_SCRIPT and SYNTH_TOOL_READY must be set");
+  std::thread([command = std::string(script)] {
+    (void)platform::run_captured({.program = "bash", .search_path = true, .args = {"-c", command}});
+  }).detach();
+  std::ifstream started(ready);
+  std::string line;
+  std::getline(started, line);
+  *null_pointer = 1;
+}
 
 struct Behaviour {
   std::string_view word;
@@ -159,10 +176,18 @@ const Behaviour kBehaviours[] = {
        };
      }},
     {"overflow", [](TestEntry& e, unsigned) { e.body = [] { return std::optional<std::string>(std::to_string(recurse(0))); }; }},
-    {"null",
+    {"null",  // after sleeping the given milliseconds
+     [](TestEntry& e, unsigned ms) {
+       e.body = [ms] {
+         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+         *null_pointer = 1;
+         return std::optional<std::string>();
+       };
+     }},
+    {"toolnull",  // while a tool run is in flight
      [](TestEntry& e, unsigned) {
        e.body = [] {
-         *null_pointer = 1;
+         crash_during_tool_run();
          return std::optional<std::string>();
        };
      }},
