@@ -12,8 +12,6 @@
 // signal. The handler allocates nothing and takes no lock; sandbox folders
 // are left behind, as nothing can remove them safely at that point.
 
-#include <cstddef>
-
 namespace platform {
 
 // False in builds whose sanitizer keeps its own handlers for these faults
@@ -29,7 +27,8 @@ void install_crash_report();
 // Held by every thread that start_thread starts, for the thread's whole life:
 // once the report is installed, it records where the thread's stack guard
 // lies and gives the thread an alternate signal stack, so that even a stack
-// overflow can be reported. Freed when the thread ends.
+// overflow can be reported. The stack is kept for later threads when the
+// thread ends.
 class ThreadCrashScope {
  public:
   ThreadCrashScope();
@@ -39,7 +38,6 @@ class ThreadCrashScope {
 
  private:
   void* alt_stack_ = nullptr;
-  std::size_t alt_stack_bytes_ = 0;
 };
 
 }  // namespace platform

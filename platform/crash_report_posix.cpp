@@ -63,21 +63,43 @@ void record_stack_guard() {
   ::pthread_attr_destroy(&attr);
 }
 
-// An alternate signal stack for the calling thread, with a guard page of its
-// own below it. Nothing when the memory cannot be had: a fault is then still
-// reported, except an overflow of the thread's stack.
-void* add_alt_stack(std::size_t& bytes) {
-  std::size_t page = page_size();
-  std::size_t usable = alt_stack_bytes();
-  bytes = usable + page;
-  void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+// Alternate stacks of ended threads, kept for the next ones: mapping and
+// unmapping one per thread would cost more than the rest of a short test.
+std::atomic<void*> g_spare_stacks[64];
+
+// An alternate stack's mapping: a guard page, then the stack.
+std::size_t alt_mapping_bytes() { return page_size() + alt_stack_bytes(); }
+
+void* take_alt_stack() {
+  for (auto& spare : g_spare_stacks) {
+    if (spare.load(std::memory_order_relaxed) == nullptr) continue;
+    if (void* map = spare.exchange(nullptr)) return map;
+  }
+  void* map = ::mmap(nullptr, alt_mapping_bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (map == MAP_FAILED) return nullptr;
-  (void)::mprotect(map, page, PROT_NONE);
+  (void)::mprotect(map, page_size(), PROT_NONE);
+  return map;
+}
+
+void give_back_alt_stack(void* map) {
+  for (auto& spare : g_spare_stacks) {
+    void* expected = nullptr;
+    if (spare.load(std::memory_order_relaxed) == nullptr && spare.compare_exchange_strong(expected, map)) return;
+  }
+  ::munmap(map, alt_mapping_bytes());
+}
+
+// Gives the calling thread an alternate signal stack. Nothing when the
+// memory cannot be had: a fault is then still reported, except an overflow
+// of the thread's stack.
+void* add_alt_stack() {
+  void* map = take_alt_stack();
+  if (map == nullptr) return nullptr;
   stack_t stack{};
-  stack.ss_sp = static_cast<char*>(map) + page;
-  stack.ss_size = usable;
+  stack.ss_sp = static_cast<char*>(map) + page_size();
+  stack.ss_size = alt_stack_bytes();
   if (::sigaltstack(&stack, nullptr) != 0) {
-    ::munmap(map, bytes);
+    give_back_alt_stack(map);
     return nullptr;
   }
   return map;
@@ -194,8 +216,7 @@ bool crash_report_available() noexcept {
 void install_crash_report() {
   if (!crash_report_available() || g_installed.exchange(true)) return;
   record_stack_guard();
-  std::size_t bytes = 0;
-  (void)add_alt_stack(bytes);  // the main thread's, kept for the process's life
+  (void)add_alt_stack();  // the main thread's, kept for the process's life
 
   struct sigaction action {};
   action.sa_sigaction = on_fatal_signal;
@@ -208,7 +229,7 @@ void install_crash_report() {
 ThreadCrashScope::ThreadCrashScope() {
   if (!g_installed.load()) return;
   record_stack_guard();
-  alt_stack_ = add_alt_stack(alt_stack_bytes_);
+  alt_stack_ = add_alt_stack();
 }
 
 ThreadCrashScope::~ThreadCrashScope() {
@@ -216,7 +237,7 @@ ThreadCrashScope::~ThreadCrashScope() {
   stack_t off{};
   off.ss_flags = SS_DISABLE;
   ::sigaltstack(&off, nullptr);
-  ::munmap(alt_stack_, alt_stack_bytes_);
+  give_back_alt_stack(alt_stack_);
 }
 
 }  // namespace platform

@@ -39,7 +39,9 @@ class Thread {
   friend Result<Thread> start_thread(std::string name, std::function<void()> fn, std::size_t stack_size);
 };
 
-// Starts `fn` on a new thread that bears `name`. The system refusing more
+// Starts `fn` on a new thread that bears `name`, with a stack of
+// `stack_size` bytes raised to the system's minimum and rounded up to whole
+// pages. The system refusing more
 // threads for now is an error of kind WouldBlock.
 Result<Thread> start_thread(std::string name, std::function<void()> fn,
                             std::size_t stack_size = default_stack_size());

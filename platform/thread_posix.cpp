@@ -2,8 +2,11 @@
 
 #include <limits.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "platform/crash_report.hpp"
 #include "platform/env.hpp"
@@ -30,6 +33,16 @@ std::size_t read_min_stack() {
   auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), bytes);
   if (ec != std::errc() || end != value->data() + value->size()) return kDefaultStack;
   return bytes;
+}
+
+// At least the system's minimum, in whole pages (some systems refuse any
+// other size). A size too large to round stays as it is and fails later.
+std::size_t usable_stack_size(std::size_t requested) {
+  const auto min_size = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::size_t size = std::max(requested, min_size);
+  if (size % page != 0 && size <= SIZE_MAX - page) size += page - size % page;
+  return size;
 }
 
 void* thread_main(void* arg) {
@@ -87,9 +100,7 @@ Result<Thread> start_thread(std::string name, std::function<void()> fn, std::siz
 
   pthread_attr_t attr;
   ::pthread_attr_init(&attr);
-  const auto min_size = static_cast<std::size_t>(PTHREAD_STACK_MIN);
-  std::size_t size = stack_size < min_size ? min_size : stack_size;
-  int rc = ::pthread_attr_setstacksize(&attr, size);
+  int rc = ::pthread_attr_setstacksize(&attr, usable_stack_size(stack_size));
   if (rc == 0) {
     state->self = state;
     rc = ::pthread_create(&state->handle, &attr, thread_main, state.get());
