@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "runner/capture.hpp"
-#include "runner/execution.hpp"
-#include "runner/feed_report.hpp"
-#include "runner/report_writer.hpp"
+#include "runner/failure/capture.hpp"
+#include "runner/execution/execution.hpp"
+#include "runner/report/feed_report.hpp"
+#include "runner/report/report_writer.hpp"
 
 namespace {
 constexpr std::size_t kTests = 10'000;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 namespace platform {
 
@@ -79,5 +79,10 @@ class PathError final : public ErrorValue {
 // The OS's message text for an error code, and the kind it sorts into.
 std::string system_message(std::int32_t code);
 IoErrorKind kind_of(std::int32_t code);
+
+// Operating-system results carry an IoError unless they say otherwise.
+template <class T, class E = IoError>
+using Result = base::Result<T, E>;
+using Status = Result<void>;
 
 }  // namespace platform

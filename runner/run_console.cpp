@@ -3,11 +3,11 @@
 #include <chrono>
 #include <optional>
 
-#include "runner/abort_report.hpp"
-#include "runner/feed_report.hpp"
-#include "runner/log_file.hpp"
-#include "runner/report_writer.hpp"
-#include "runner/terminal.hpp"
+#include "runner/failure/abort_report.hpp"
+#include "runner/report/feed_report.hpp"
+#include "runner/report/log_file.hpp"
+#include "runner/report/report_writer.hpp"
+#include "runner/terminal/terminal.hpp"
 
 namespace runner {
 

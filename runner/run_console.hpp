@@ -4,9 +4,9 @@
 #include <span>
 
 #include "platform/io_error.hpp"
-#include "runner/execution.hpp"
-#include "runner/options.hpp"
-#include "runner/test_entry.hpp"
+#include "runner/execution/execution.hpp"
+#include "runner/core/options.hpp"
+#include "runner/core/test_entry.hpp"
 
 namespace runner {
 // Whether no test failed, or the I/O error that ended the run.

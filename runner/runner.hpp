@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "runner/capture.hpp"
-#include "runner/test_entry.hpp"
-#include "runner/test_failure.hpp"
+#include "runner/failure/capture.hpp"
+#include "runner/core/test_entry.hpp"
+#include "runner/core/test_failure.hpp"
 
 namespace runner {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/abort_report.hpp"
+#include "runner/failure/abort_report.hpp"
 #include "text/debug_form.hpp"
 
 namespace golden {

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/result.hpp"
-#include "runner/test_failure.hpp"
+#include "base/result.hpp"
+#include "runner/core/test_failure.hpp"
 
 namespace golden {
 
@@ -32,7 +32,7 @@ namespace detail {
                               runner::SourceLocation loc);
 
 template <class T, class E>
-T take(platform::Result<T, E>& result, const std::string_view* prefix, runner::SourceLocation loc) {
+T take(base::Result<T, E>& result, const std::string_view* prefix, runner::SourceLocation loc) {
   if (!result.ok()) fail_result(prefix, result.error().debug(), loc);
   if constexpr (!std::is_void_v<T>) return std::move(result).value();
 }
@@ -41,11 +41,11 @@ T take(platform::Result<T, E>& result, const std::string_view* prefix, runner::S
 // The success value of a must-succeed step; on an error fails with a fixed
 // sentence (or the step's message), ": " and the error's debug form.
 template <class T, class E>
-T require_ok(platform::Result<T, E> result, runner::SourceLocation loc = runner::SourceLocation::current()) {
+T require_ok(base::Result<T, E> result, runner::SourceLocation loc = runner::SourceLocation::current()) {
   return detail::take(result, nullptr, loc);
 }
 template <class T, class E>
-T require_ok(platform::Result<T, E> result, std::string_view message,
+T require_ok(base::Result<T, E> result, std::string_view message,
              runner::SourceLocation loc = runner::SourceLocation::current()) {
   return detail::take(result, &message, loc);
 }

@@ -26,7 +26,7 @@ const KindText& texts(ParseIntError::Kind kind) { return kKindTexts[static_cast<
 // Every character after the sign must be a digit before the size matters, so
 // "99999999999x" is an invalid digit, not an overflow.
 template <class T>
-platform::Result<T, ParseIntError> parse(std::string_view s) {
+base::Result<T, ParseIntError> parse(std::string_view s) {
   using Kind = ParseIntError::Kind;
   if (s.empty()) return ParseIntError(Kind::Empty);
   bool negative = false;
@@ -58,8 +58,8 @@ std::string ParseIntError::display() const { return std::string(texts(kind_).rea
 
 std::string ParseIntError::debug() const { return "ParseIntError { kind: " + std::string(texts(kind_).name) + " }"; }
 
-platform::Result<std::int32_t, ParseIntError> parse_i32(std::string_view s) { return parse<std::int32_t>(s); }
-platform::Result<std::uint64_t, ParseIntError> parse_u64(std::string_view s) { return parse<std::uint64_t>(s); }
-platform::Result<std::size_t, ParseIntError> parse_usize(std::string_view s) { return parse<std::size_t>(s); }
+base::Result<std::int32_t, ParseIntError> parse_i32(std::string_view s) { return parse<std::int32_t>(s); }
+base::Result<std::uint64_t, ParseIntError> parse_u64(std::string_view s) { return parse<std::uint64_t>(s); }
+base::Result<std::size_t, ParseIntError> parse_usize(std::string_view s) { return parse<std::size_t>(s); }
 
 }  // namespace text

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.hpp"
+#include "base/result.hpp"
 
 namespace text {
 
@@ -24,8 +24,8 @@ class ParseIntError {
   Kind kind_;
 };
 
-platform::Result<std::int32_t, ParseIntError> parse_i32(std::string_view s);
-platform::Result<std::uint64_t, ParseIntError> parse_u64(std::string_view s);
-platform::Result<std::size_t, ParseIntError> parse_usize(std::string_view s);
+base::Result<std::int32_t, ParseIntError> parse_i32(std::string_view s);
+base::Result<std::uint64_t, ParseIntError> parse_u64(std::string_view s);
+base::Result<std::size_t, ParseIntError> parse_usize(std::string_view s);
 
 }  // namespace text

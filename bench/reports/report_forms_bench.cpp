@@ -4,10 +4,10 @@
 #include <chrono>
 #include <string>
 
-#include "runner/cdata.hpp"
-#include "runner/json_escape.hpp"
-#include "runner/seconds_text.hpp"
-#include "runner/xml_escape.hpp"
+#include "runner/report/encode/cdata.hpp"
+#include "runner/report/encode/json_escape.hpp"
+#include "runner/report/encode/seconds_text.hpp"
+#include "runner/report/encode/xml_escape.hpp"
 
 namespace {
 

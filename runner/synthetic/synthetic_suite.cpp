@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
-#include "runner/abort_report.hpp"
+#include "runner/failure/abort_report.hpp"
 #include "runner/runner.hpp"
 
 namespace {

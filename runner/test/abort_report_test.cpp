@@ -2,7 +2,7 @@
 // backtrace setting read once), so each case runs in a fresh child process:
 // a death test in the "threadsafe" style re-executes this binary. The child
 // compares what it wrote itself and reports a mismatch by its exit status.
-#include "runner/abort_report.hpp"
+#include "runner/failure/abort_report.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/thread_identity.hpp"
-#include "runner/body_frame.hpp"
-#include "runner/capture.hpp"
+#include "runner/failure/body_frame.hpp"
+#include "runner/failure/capture.hpp"
 
 namespace {
 

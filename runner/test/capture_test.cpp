@@ -1,4 +1,4 @@
-#include "runner/capture.hpp"
+#include "runner/failure/capture.hpp"
 
 #include <gtest/gtest.h>
 

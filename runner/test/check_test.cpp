@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/io_error.hpp"
-#include "runner/capture.hpp"
+#include "runner/failure/capture.hpp"
 #include "text/parse_int.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The run loops, driven with a shortened slow-test deadline.
-#include "runner/execution.hpp"
+#include "runner/execution/execution.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/thread_identity.hpp"
-#include "runner/capture.hpp"
-#include "runner/test_failure.hpp"
+#include "runner/failure/capture.hpp"
+#include "runner/core/test_failure.hpp"
 
 namespace runner {
 namespace {

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/feed_report.hpp"
-#include "runner/log_file.hpp"
-#include "runner/pretty_report.hpp"
-#include "runner/report_sections.hpp"
-#include "runner/summary.hpp"
-#include "runner/terse_report.hpp"
+#include "runner/report/feed_report.hpp"
+#include "runner/report/log_file.hpp"
+#include "runner/report/pretty_report.hpp"
+#include "runner/report/report_sections.hpp"
+#include "runner/report/summary.hpp"
+#include "runner/report/terse_report.hpp"
 
 namespace runner {
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/json_escape.hpp"
+#include "runner/report/encode/json_escape.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/json_report.hpp"
+#include "runner/report/json_report.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/judge_outcome.hpp"
+#include "runner/execution/judge_outcome.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/junit_report.hpp"
+#include "runner/report/junit_report.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "runner/cdata.hpp"
-#include "runner/xml_escape.hpp"
+#include "runner/report/encode/cdata.hpp"
+#include "runner/report/encode/xml_escape.hpp"
 
 namespace {
 using runner::wrap_cdata;

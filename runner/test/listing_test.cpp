@@ -1,4 +1,4 @@
-#include "runner/listing_writer.hpp"
+#include "runner/report/listing_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

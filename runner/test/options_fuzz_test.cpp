@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/arg_split.hpp"
-#include "runner/options.hpp"
+#include "runner/cli/arg_split.hpp"
+#include "runner/core/options.hpp"
 
 namespace {
 

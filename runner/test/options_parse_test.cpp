@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/options.hpp"
-#include "runner/settings.hpp"
+#include "runner/core/options.hpp"
+#include "runner/cli/settings.hpp"
 
 namespace {
 

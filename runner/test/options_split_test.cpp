@@ -1,4 +1,4 @@
-#include "runner/arg_split.hpp"
+#include "runner/cli/arg_split.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 using runner::Opt;
 using Args = std::vector<std::string>;
 
-platform::Result<runner::SplitArgs, std::string> split(Args args) {
+base::Result<runner::SplitArgs, std::string> split(Args args) {
   args.insert(args.begin(), "prog");
   return runner::split_args(args, runner::parse_table());
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/description_terminal.hpp"
-#include "runner/feed_report.hpp"
-#include "runner/report_writer.hpp"
+#include "runner/terminal/description_terminal.hpp"
+#include "runner/report/feed_report.hpp"
+#include "runner/report/report_writer.hpp"
 
 namespace runner {
 namespace {

@@ -1,4 +1,4 @@
-#include "runner/seconds_text.hpp"
+#include "runner/report/encode/seconds_text.hpp"
 
 #include <gtest/gtest.h>
 

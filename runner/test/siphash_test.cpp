@@ -1,4 +1,4 @@
-#include "runner/siphash.hpp"
+#include "runner/execution/siphash.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/terminal.hpp"
+#include "runner/terminal/terminal.hpp"
 
 namespace runner::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runner/console_terminal.hpp"
-#include "runner/description_terminal.hpp"
+#include "runner/terminal/console_terminal.hpp"
+#include "runner/terminal/description_terminal.hpp"
 
 namespace {
 

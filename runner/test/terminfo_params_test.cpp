@@ -1,4 +1,4 @@
-#include "runner/terminfo_params.hpp"
+#include "runner/terminal/terminfo/terminfo_params.hpp"
 
 #include <gtest/gtest.h>
 

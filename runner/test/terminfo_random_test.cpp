@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "runner/terminfo_params.hpp"
-#include "runner/terminfo_reader.hpp"
+#include "runner/terminal/terminfo/terminfo_params.hpp"
+#include "runner/terminal/terminfo/terminfo_reader.hpp"
 #include "runner/test/terminfo_fixture.hpp"
 
 namespace {

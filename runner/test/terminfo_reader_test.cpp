@@ -1,4 +1,4 @@
-#include "runner/terminfo_reader.hpp"
+#include "runner/terminal/terminfo/terminfo_reader.hpp"
 
 #include <gtest/gtest.h>
 

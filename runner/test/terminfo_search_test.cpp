@@ -1,4 +1,4 @@
-#include "runner/terminfo_search.hpp"
+#include "runner/terminal/terminfo/terminfo_search.hpp"
 
 #include <gtest/gtest.h>
 

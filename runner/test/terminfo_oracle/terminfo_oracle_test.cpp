@@ -13,8 +13,8 @@
 #include <set>
 #include <sstream>
 
-#include "runner/terminfo_params.hpp"
-#include "runner/terminfo_reader.hpp"
+#include "runner/terminal/terminfo/terminfo_params.hpp"
+#include "runner/terminal/terminfo/terminfo_reader.hpp"
 
 // ncurses internals, exported by libtinfo but declared only in headers that
 // the development package cannot compile on their own.

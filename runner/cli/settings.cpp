@@ -1,0 +1,78 @@
+#include "runner/cli/settings.hpp"
+
+#include "platform/env.hpp"
+#include "text/parse_int.hpp"
+#include "text/utf8.hpp"
+
+namespace runner::settings {
+namespace {
+
+std::string named_value(std::string_view name, std::string_view value, std::string_view should_be) {
+  std::string s(name);
+  s += " should be ";
+  s += should_be;
+  s += ", but is `";
+  s += value;
+  s += '`';
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::string> read(const char* name) {
+  auto value = platform::env_var(name);
+  if (value && !text::is_valid_utf8(*value)) return std::nullopt;
+  return value;
+}
+
+bool switched_on(const char* name) {
+  const auto value = read(name);
+  return value && *value != "0";
+}
+
+base::Result<std::optional<std::uint64_t>, std::string> shuffle_seed() {
+  const auto value = read(kShuffleSeed);
+  if (!value) return std::optional<std::uint64_t>();
+  auto seed = text::parse_u64(*value);
+  if (!seed) return named_value(kShuffleSeed, *value, "a number");
+  return std::optional<std::uint64_t>(seed.value());
+}
+
+base::Result<std::optional<std::size_t>, std::string> thread_count() {
+  const auto value = read(kThreads);
+  if (!value) return std::optional<std::size_t>();
+  auto count = text::parse_usize(*value);
+  if (!count || count.value() == 0) return named_value(kThreads, *value, "a positive integer");
+  return std::optional<std::size_t>(count.value());
+}
+
+base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value) {
+  const auto comma = value.find(',');
+  if (comma == std::string_view::npos)
+    return "Duration variable " + std::string(name) + " expected to have 2 numbers separated by comma, but got " +
+           std::string(value);
+  std::uint64_t millis[2];
+  const std::string_view parts[2] = {value.substr(0, comma), value.substr(comma + 1)};
+  for (int i = 0; i < 2; ++i) {
+    auto parsed = text::parse_u64(parts[i]);
+    if (!parsed)
+      return "Duration value in variable " + std::string(name) + " is expected to be a number, but got " +
+             std::string(parts[i]);
+    millis[i] = parsed.value();
+  }
+  if (millis[1] < millis[0]) return std::string("Test execution warn time should be less or equal to the critical time");
+  // Milliseconds beyond what nanoseconds hold saturate rather than wrap.
+  auto to_nanos = [](std::uint64_t ms) {
+    constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::chrono::nanoseconds::max().count()) / 1'000'000;
+    return ms > kMax ? std::chrono::nanoseconds::max() : std::chrono::nanoseconds(std::chrono::milliseconds(ms));
+  };
+  return TimeLimits{to_nanos(millis[0]), to_nanos(millis[1])};
+}
+
+base::Result<TimeLimits, std::string> time_limits(const char* name, TimeLimits fallback) {
+  const auto value = read(name);
+  if (!value) return fallback;
+  return parse_time_limits(name, *value);
+}
+
+}  // namespace runner::settings

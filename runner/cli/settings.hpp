@@ -1,0 +1,40 @@
+#pragma once
+// The runner's environment settings. Each is read only where the run needs
+// it; a value that is not valid UTF-8 counts as absent. Errors are the texts
+// that stop the runner.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "runner/core/options.hpp"
+
+namespace runner::settings {
+
+inline constexpr const char* kUnstable = "JUX_TEST_UNSTABLE";
+inline constexpr const char* kNoCapture = "JUX_TEST_NOCAPTURE";
+inline constexpr const char* kShuffle = "JUX_TEST_SHUFFLE";
+inline constexpr const char* kShuffleSeed = "JUX_TEST_SHUFFLE_SEED";
+inline constexpr const char* kThreads = "JUX_TEST_THREADS";
+inline constexpr const char* kTimeUnit = "JUX_TEST_TIME_UNIT";
+inline constexpr const char* kTimeIntegration = "JUX_TEST_TIME_INTEGRATION";
+inline constexpr const char* kTimeDoctest = "JUX_TEST_TIME_DOCTEST";
+
+std::optional<std::string> read(const char* name);
+
+// Present with any value but "0".
+bool switched_on(const char* name);
+
+base::Result<std::optional<std::uint64_t>, std::string> shuffle_seed();
+// Absent, or a number above zero.
+base::Result<std::optional<std::size_t>, std::string> thread_count();
+
+// "WARN,CRITICAL" in milliseconds; `name` only goes into the messages.
+base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value);
+// The setting's limits, or `fallback` when it is absent.
+base::Result<TimeLimits, std::string> time_limits(const char* name, TimeLimits fallback);
+
+}  // namespace runner::settings

@@ -1,0 +1,75 @@
+#pragma once
+// The parsed command line of a run.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runner/core/test_entry.hpp"
+
+namespace runner {
+
+enum class IgnoredMode { Include, Normal, Only };
+enum class ColorMode { Auto, Always, Never };
+enum class ReportFormat { Pretty, Terse, Json, Junit };
+
+struct TimeLimits {
+  std::chrono::nanoseconds warn;
+  std::chrono::nanoseconds critical;
+};
+
+struct TimingOptions {
+  bool fail_on_critical = false;
+  TimeLimits unit{std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
+  TimeLimits integration{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+  TimeLimits documentation{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+};
+
+// The limits that apply to a test of the given kind (unknown: 60 s / 120 s).
+TimeLimits limits_for(const TimingOptions& timing, TestKind kind);
+
+struct RunOptions {
+  bool list = false;
+  std::vector<std::string> filters;
+  bool exact = false;
+  bool force_run_in_process = false;
+  bool exclude_expected_failures = false;
+  IgnoredMode ignored_mode = IgnoredMode::Normal;
+  bool tests_enabled = true;
+  bool benchmarks_enabled = false;
+  std::optional<std::filesystem::path> log_file;
+  bool no_capture = false;
+  ColorMode color = ColorMode::Auto;
+  ReportFormat format = ReportFormat::Pretty;
+  bool shuffle = false;
+  std::optional<std::uint64_t> shuffle_seed;
+  std::optional<std::size_t> thread_count;
+  std::vector<std::string> skip_filters;
+  std::optional<TimingOptions> timing;
+  bool fail_fast = false;
+  bool show_output = false;
+  bool abort_on_failure = false;
+};
+
+struct HelpShown {};
+struct ParseError {
+  std::string message;  // without the "error: " prefix
+};
+using ParseOutcome = std::variant<RunOptions, HelpShown, ParseError>;
+
+// Parses the argument list (program name first). Writes the help text when
+// asked for it, and the --logfile warning; nothing else.
+ParseOutcome parse_run_options(std::span<const std::string> args);
+
+// The option, else the thread-count setting (a bad one stops the runner),
+// else the logical processors available to this process, else 1.
+std::size_t effective_thread_count(const RunOptions& options);
+
+bool color_in_effect(const RunOptions& options);
+
+}  // namespace runner

@@ -1,0 +1,35 @@
+#pragma once
+// Starting one test on a worker of its own, and what the worker does.
+
+#include <memory>
+#include <optional>
+
+#include "platform/thread.hpp"
+#include "runner/core/events.hpp"
+#include "runner/core/options.hpp"
+#include "runner/execution/result_queue.hpp"
+#include "runner/execution/selection.hpp"
+#include "runner/failure/capture.hpp"
+
+namespace runner {
+
+using Results = ResultQueue<FinishedTest>;
+
+// What a worker needs of the run options; copied, since a worker abandoned
+// by --fail-fast may outlive the run.
+struct BodySettings {
+  bool no_capture = false;
+  std::optional<TimingOptions> timing;
+};
+
+// Starts the test and gives its worker, or nothing when no worker was made:
+// an ignored test (or tests not to be run) is queued as Ignored at once, and
+// when the system refuses a thread for now the body runs right here.
+std::optional<platform::Thread> start_test(const BodySettings& settings, bool run_tests, const SelectedTest& test,
+                                           const std::shared_ptr<Results>& results);
+
+// Runs the body with its output captured into `buffer`, judges it and
+// queues the result.
+void run_body(const BodySettings& settings, const SelectedTest& test, Results& results, const CaptureTarget& buffer);
+
+}  // namespace runner

@@ -1,0 +1,125 @@
+#include "runner/failure/abort_report.hpp"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/backtrace.hpp"
+#include "platform/env.hpp"
+#include "platform/output.hpp"
+#include "platform/process_exit.hpp"
+#include "platform/thread_identity.hpp"
+#include "runner/failure/body_frame.hpp"
+#include "runner/failure/capture.hpp"
+
+namespace runner {
+namespace {
+
+constexpr std::string_view kHint = "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n";
+constexpr std::string_view kShortNote =
+    "note: frames outside the test body are left out; set JUX_BACKTRACE=full to show them all\n";
+constexpr std::size_t kReportBuffer = 512;
+
+enum class Backtrace : int { Unread, Off, Short, Full };
+
+std::mutex g_report_lock;
+std::atomic<bool> g_first_failure{true};
+std::atomic<Backtrace> g_backtrace{Backtrace::Unread};
+
+// Read once; when two threads read at the same moment the first stored value wins.
+Backtrace backtrace_setting() {
+  Backtrace current = g_backtrace.load();
+  if (current != Backtrace::Unread) return current;
+  const auto value = platform::env_var("JUX_BACKTRACE");
+  const Backtrace read = !value || *value == "0" ? Backtrace::Off : *value == "full" ? Backtrace::Full : Backtrace::Short;
+  Backtrace expected = Backtrace::Unread;
+  return g_backtrace.compare_exchange_strong(expected, read) ? read : expected;
+}
+
+// Where a report goes: the thread's capture buffer, or standard error.
+// Write errors are ignored.
+class Sink {
+ public:
+  Sink() : target_(capture_target()) {}
+  void write(std::string_view bytes) const {
+    if (target_) target_->append(bytes);
+    else (void)platform::write_all(platform::Stream::Err, bytes);
+  }
+
+ private:
+  CaptureTarget target_;
+};
+
+void write_header(const Sink& sink, const SourceLocation& where, std::string_view message) {
+  const std::string name = platform::current_thread_name();
+  const std::string id = std::to_string(platform::current_thread_id());
+  const std::string line = std::to_string(where.line);
+  const std::string column = std::to_string(where.column);
+  const std::string_view pieces[] = {"\nthread '", name, "' (",   id,      ") panicked at ", where.file, ":",
+                                     line,         ":",  column, ":\n", message,           "\n"};
+  std::array<char, kReportBuffer> buffer;
+  std::size_t used = 0;
+  for (std::string_view piece : pieces) {
+    if (piece.size() > buffer.size() - used) {
+      // Too long for one write: the pieces go out one by one.
+      for (std::string_view p : pieces) sink.write(p);
+      return;
+    }
+    if (!piece.empty()) std::memcpy(buffer.data() + used, piece.data(), piece.size());  // an empty view may hold null
+    used += piece.size();
+  }
+  sink.write(std::string_view(buffer.data(), used));
+}
+
+std::string format_frame(std::size_t index, const platform::StackFrame& frame) {
+  std::string out = std::to_string(index);
+  out.insert(0, out.size() < 4 ? 4 - out.size() : 0, ' ');
+  out += ": ";
+  out += frame.function.empty() ? "<unknown>" : frame.function;
+  out += '\n';
+  if (!frame.module.empty()) {
+    char offset[32];
+    std::snprintf(offset, sizeof offset, " +0x%zx", static_cast<std::size_t>(frame.module_offset));
+    out.append("             at ").append(frame.module).append(offset).append("\n");
+  }
+  return out;
+}
+
+// The stack below the report machinery; in the short form only the frames
+// above the body's own frame, when the thread runs a body.
+[[gnu::noinline]] void write_stack(const Sink& sink, Backtrace setting) {
+  // Leaves out write_stack and write_abort_report.
+  std::vector<platform::StackFrame> frames = platform::capture_stack(2);
+  std::string out = "stack backtrace:\n";
+  std::size_t index = 0;
+  for (const auto& frame : frames) {
+    if (setting == Backtrace::Short && is_body_frame(frame.symbol_start)) break;
+    out += format_frame(index++, frame);
+  }
+  if (setting == Backtrace::Short) out += kShortNote;
+  sink.write(out);
+}
+
+}  // namespace
+
+[[gnu::noinline]] void write_abort_report(const SourceLocation& where, std::string_view message) {
+  const Sink sink;
+  const Backtrace setting = backtrace_setting();
+  std::lock_guard lock(g_report_lock);
+  write_header(sink, where, message);
+  if (setting == Backtrace::Off) {
+    if (g_first_failure.exchange(false)) sink.write(kHint);
+  } else {
+    write_stack(sink, setting);
+  }
+}
+
+void stop_runner(std::string_view message, SourceLocation where) {
+  write_abort_report(where, message);
+  platform::exit_process(101);
+}
+
+}  // namespace runner

@@ -1,0 +1,151 @@
+// The JUnit document. The root element carries totals known only at the end,
+// so results are collected and the document after the declaration is written
+// by run_finish, on one line.
+#include "runner/report/junit_report.hpp"
+
+#include <vector>
+
+#include "runner/report/encode/cdata.hpp"
+#include "runner/report/encode/seconds_text.hpp"
+#include "runner/report/encode/xml_escape.hpp"
+
+namespace runner {
+
+namespace {
+
+// The class name of unit tests at the top level of the program.
+constexpr std::string_view kTopLevelClass = "main";
+
+struct CaseNames {
+  std::string_view class_name;
+  std::string_view test_name;
+};
+
+std::string_view trim(std::string_view text) {
+  constexpr std::string_view blanks = " \t\n\r\f\v";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+CaseNames case_names(std::string_view name, TestKind kind) {
+  switch (kind) {
+    case TestKind::Integration: return {"integration", name};
+    case TestKind::Unit: {
+      const auto last = name.rfind("::");
+      if (last == std::string_view::npos) return {kTopLevelClass, name};
+      return {name.substr(0, last), name.substr(last + 2)};
+    }
+    case TestKind::Doc: {
+      const auto dash = name.find(" - ");
+      // Without the separator there is no class to take: the whole name is the test.
+      if (dash == std::string_view::npos) return {"", trim(name)};
+      return {trim(name.substr(0, dash)), trim(name.substr(dash + 3))};
+    }
+    case TestKind::Unknown: break;
+  }
+  return {"unknown", name};
+}
+
+struct FinishedCase {
+  std::string name;
+  TestKind kind;
+  TestOutcome outcome;
+  std::chrono::nanoseconds duration;
+  std::string captured;
+};
+
+void append_testcase(std::string& out, const FinishedCase& test, bool show_output) {
+  using Kind = TestOutcome::Kind;
+  if (test.outcome.kind == Kind::Ignored) return;  // counted in skipped only
+
+  const CaseNames names = case_names(test.name, test.kind);
+  out += "<testcase classname=\"";
+  out += xml_escape(names.class_name);
+  out += "\" name=\"";
+  out += xml_escape(names.test_name);
+  out += "\" time=\"";
+  out += seconds_text(test.duration);
+  out += '"';
+
+  switch (test.outcome.kind) {
+    case Kind::Passed:
+      if (test.captured.empty() || !show_output) {
+        out += "/>";
+      } else {
+        out += "><system-out>" + wrap_cdata(test.captured) + "</system-out></testcase>";
+      }
+      return;
+    case Kind::TimeLimitExceeded:
+      out += "><failure type=\"timeout\"/></testcase>";
+      return;
+    case Kind::Failed:
+    case Kind::FailedWithMessage:
+      out += '>';
+      if (test.outcome.kind == Kind::Failed) {
+        out += "<failure type=\"assert\"/>";
+      } else {
+        out += "<failure message=\"" + xml_escape(test.outcome.message) + "\" type=\"assert\"/>";
+      }
+      if (!test.captured.empty()) out += "<system-out>" + wrap_cdata(test.captured) + "</system-out>";
+      out += "</testcase>";
+      return;
+    case Kind::Ignored:
+      return;
+  }
+}
+
+class JunitReport final : public ReportWriter {
+ public:
+  explicit JunitReport(Terminal& terminal) : terminal_(terminal) {}
+
+  // A listing with this format is the plain one; these are never called.
+  platform::Status discovery_start() override { return {}; }
+  platform::Status test_discovered(const TestEntry&, std::string_view) override { return {}; }
+  platform::Status discovery_finish(const ListingCounts&) override { return {}; }
+
+  platform::Status run_start(std::size_t, std::optional<std::uint64_t>) override {
+    return emit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  }
+
+  platform::Status test_start(const TestEntry&) override { return {}; }
+  platform::Status slow_test(const TestEntry&) override { return {}; }
+
+  platform::Status test_result(const TestEntry& entry, const TestOutcome& outcome,
+                               std::optional<std::chrono::nanoseconds> exec_time, std::string_view captured,
+                               const RunTally&) override {
+    finished_.push_back({std::string(entry.name), entry.kind, outcome,
+                         exec_time.value_or(std::chrono::nanoseconds::zero()), std::string(captured)});
+    return {};
+  }
+
+  platform::Result<bool> run_finish(RunTally& tally) override {
+    std::string document = "<testsuites><testsuite name=\"test\" package=\"test\" id=\"0\" errors=\"0\" failures=\"";
+    document += std::to_string(tally.failed);
+    document += "\" tests=\"";
+    document += std::to_string(tally.total);
+    document += "\" skipped=\"";
+    document += std::to_string(tally.ignored);
+    document += "\" >";
+    for (const auto& test : finished_) append_testcase(document, test, tally.show_output);
+    document += "<system-out/><system-err/></testsuite></testsuites>\n";
+    finished_.clear();
+    if (auto status = emit(document); !status) return status.error();
+    return tally.failed == 0;
+  }
+
+ private:
+  platform::Status emit(std::string_view text) {
+    if (auto status = terminal_.write(text); !status) return status;
+    return terminal_.flush();
+  }
+
+  Terminal& terminal_;
+  std::vector<FinishedCase> finished_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportWriter> make_junit_writer(Terminal& terminal) { return std::make_unique<JunitReport>(terminal); }
+
+}  // namespace runner

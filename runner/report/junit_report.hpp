@@ -1,0 +1,10 @@
+#pragma once
+// The JUnit XML document: the declaration at the start, the rest at the end.
+
+#include <memory>
+
+#include "runner/report/report_writer.hpp"
+
+namespace runner {
+std::unique_ptr<ReportWriter> make_junit_writer(Terminal& terminal);
+}  // namespace runner

@@ -1,0 +1,10 @@
+#pragma once
+// One line per test: "test <name> ... ok".
+
+#include <memory>
+
+#include "runner/report/report_writer.hpp"
+
+namespace runner {
+std::unique_ptr<ReportWriter> make_pretty_writer(const WriterSettings& settings, Terminal& terminal);
+}  // namespace runner

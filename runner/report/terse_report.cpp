@@ -1,0 +1,90 @@
+#include "runner/report/terse_report.hpp"
+
+#include "runner/report/report_sections.hpp"
+
+namespace runner {
+namespace {
+using Kind = TestOutcome::Kind;
+constexpr std::size_t kResultsPerLine = 87;
+
+class TerseWriter final : public ReportWriter {
+ public:
+  TerseWriter(const WriterSettings& settings, Terminal& terminal) : settings_(settings), terminal_(terminal) {}
+
+  // The listing writes itself; nothing to add here.
+  platform::Status discovery_start() override { return {}; }
+  platform::Status test_discovered(const TestEntry&, std::string_view) override { return {}; }
+  platform::Status discovery_finish(const ListingCounts&) override { return {}; }
+
+  platform::Status run_start(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
+    planned_total_ = test_count;
+    return write_plain(terminal_, running_line(test_count, shuffle_seed));
+  }
+
+  platform::Status test_start(const TestEntry&) override { return {}; }
+
+  platform::Status slow_test(const TestEntry& entry) override { return write_slow_test(terminal_, entry); }
+
+  platform::Status test_result(const TestEntry& entry, const TestOutcome& outcome,
+                               std::optional<std::chrono::nanoseconds>, std::string_view, const RunTally&) override {
+    switch (outcome.kind) {
+      case Kind::Passed: return short_result(Green, ".");
+      case Kind::Ignored: return short_result(Yellow, "i");
+      case Kind::Failed:
+      case Kind::FailedWithMessage:
+      case Kind::TimeLimitExceeded: return failure_line(entry);
+    }
+    return {};
+  }
+
+  platform::Result<bool> run_finish(RunTally& tally) override {
+    if (auto status = write_closing(terminal_, settings_.colour, tally); !status) return status.error();
+    if (planned_total_ == 1 && tally.ignores.size() == 1 && tally.ignores.front().first.ignore_message) {
+      const TestEntry& entry = tally.ignores.front().first;
+      std::string line = "test: " + std::string(entry.name) + ", ignore_message: " +
+                         std::string(*entry.ignore_message) + "\n\n";
+      if (auto status = write_plain(terminal_, line); !status) return status.error();
+    }
+    return tally.failed == 0;
+  }
+
+ private:
+  // The mark and a progress mark that follows it go out in one write.
+  platform::Status short_result(unsigned colour, std::string_view mark) {
+    if (auto status = put_coloured(terminal_, settings_.colour, colour, mark); !status) return status;
+    ++results_written_;
+    ++line_column_;
+    if (line_column_ % (kResultsPerLine + 1) == kResultsPerLine) return progress_mark();
+    return terminal_.flush();
+  }
+
+  // A failure stands on a line of its own.
+  platform::Status failure_line(const TestEntry& entry) {
+    if (line_column_ != 0) {
+      if (auto status = progress_mark(); !status) return status;
+    }
+    ++results_written_;
+    // The whole line in one write.
+    if (auto status = terminal_.write(std::string(entry.name) + " --- "); !status) return status;
+    if (auto status = put_coloured(terminal_, settings_.colour, Red, "FAILED"); !status) return status;
+    return write_plain(terminal_, "\n");
+  }
+
+  platform::Status progress_mark() {
+    line_column_ = 0;
+    return write_plain(terminal_, " " + std::to_string(results_written_) + "/" + std::to_string(planned_total_) + "\n");
+  }
+
+  WriterSettings settings_;
+  Terminal& terminal_;
+  std::size_t results_written_ = 0;
+  std::size_t line_column_ = 0;
+  std::size_t planned_total_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<ReportWriter> make_terse_writer(const WriterSettings& settings, Terminal& terminal) {
+  return std::make_unique<TerseWriter>(settings, terminal);
+}
+
+}  // namespace runner
