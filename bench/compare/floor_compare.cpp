@@ -49,11 +49,13 @@ std::vector<Measure> measures() {
                      {{floor_program("thread_floor"), "10000", at_once}},
                      10});
   }
-  // Not a goal: how much of the gap above the report's own writes explain.
-  table.push_back({"10,000 passing tests, 2 at a time, floor writing the lines too",
-                   {{BENCH_SYNTHETIC_SUITE, "--test-threads", "2"}, ten_thousand},
-                   {{floor_program("thread_floor"), "10000", "2", "--lines"}},
-                   10});
+  // Not goals: how much of the gap above the report's own writes explain.
+  for (const char* at_once : {"2", "1"}) {
+    table.push_back({std::string("10,000 passing tests, ") + at_once + " at a time, floor writing the lines too",
+                     {{BENCH_SYNTHETIC_SUITE, "--test-threads", at_once}, ten_thousand},
+                     {{floor_program("thread_floor"), "10000", at_once, "--lines"}},
+                     10});
+  }
   table.push_back({"run_captured, 200 MiB per stream",
                    {{BENCH_CAPTURE_FLOOD, BENCH_FLOOD, kFloodBytes, kFloodBytes}},
                    {{floor_program("pipe_floor"), BENCH_FLOOD, kFloodBytes, kFloodBytes}},

@@ -1,8 +1,9 @@
 // The per-test floor of a runner that gives every test a thread of its own:
 // creates, names and joins COUNT threads with 2 MiB stacks, at most AT_ONCE
-// alive at a time, and does nothing else. With --lines it also writes one
-// result line per joined thread to standard output in one write, as the
-// parallel report does: the floor of a runner that reports.
+// alive at a time, and does nothing else. With --lines it also writes the
+// report's lines to standard output as the pretty report does: one write per
+// joined thread, or, one at a time, the name part before the thread starts
+// and the result after it ends. The floor of a runner that reports.
 //
 //   thread_floor COUNT AT_ONCE [--lines]
 #include <pthread.h>
@@ -35,11 +36,12 @@ int main(int argc, char** argv) {
   const unsigned long at_once = std::strtoul(argv[2], nullptr, 10);
   const bool lines = argc == 4;
   std::deque<const char*> alive_names;
+  auto put = [](const std::string& text) {
+    if (::write(1, text.data(), text.size()) < 0) std::exit(1);
+  };
   auto joined = [&](pthread_t thread, const char* name) {
     pthread_join(thread, nullptr);
-    if (!lines) return;
-    std::string line = std::string("test ") + name + " ... ok\n";
-    if (::write(1, line.data(), line.size()) < 0) std::exit(1);
+    if (lines) put(at_once == 1 ? std::string("ok\n") : std::string("test ") + name + " ... ok\n");
   };
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
       alive_names.pop_front();
     }
     std::snprintf(names[i].data(), names[i].size(), "t%05u_pass", static_cast<unsigned>(i % 100000));
+    if (lines && at_once == 1) put(std::string("test ") + names[i].data() + " ... ");
     pthread_t thread;
     if (pthread_create(&thread, &attr, body, names[i].data()) != 0) return 1;
     alive.push_back(thread);
