@@ -181,8 +181,11 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
   std::size_t index = 0;
   while (index + 1 < kSignalCount && kFatalSignals[index].number != signal) ++index;
 
-  auto address = reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr);
-  bool overflow = signal == SIGSEGV && address >= t_guard_low && address < t_guard_high;
+  // Only a fault the kernel raised carries an address; a SIGSEGV that was
+  // sent holds the sender's ids in its place.
+  bool from_kernel = info != nullptr && info->si_code > 0;
+  auto address = reinterpret_cast<std::uintptr_t>(from_kernel ? info->si_addr : nullptr);
+  bool overflow = signal == SIGSEGV && from_kernel && address >= t_guard_low && address < t_guard_high;
   ReportText report;
   report.add("\nthread '");
   report.add(current_thread_name_signal_safe());

@@ -28,10 +28,14 @@ bool track_process_group(ProcessGroup group) noexcept;
 // leader is reaped, so that its id cannot be reused while still recorded.
 void untrack_process_group(ProcessGroup group) noexcept;
 
-// Sends `signal` to every tracked group (POSIX `kill(-group, signal)`; a
-// Windows build terminates each job). Async-signal-safe: no lock, no
-// allocation; may run in a signal handler on any thread while other threads
-// track and untrack groups.
+// Sends `signal` to one group: POSIX `kill(-group, signal)`; a Windows build
+// terminates the job. Async-signal-safe; errors are ignored (the group may
+// have ended).
+void signal_process_group(ProcessGroup group, int signal) noexcept;
+
+// signal_process_group for every tracked group. Async-signal-safe: no lock,
+// no allocation; may run in a signal handler on any thread while other
+// threads track and untrack groups.
 void signal_process_groups(int signal) noexcept;
 
 }  // namespace platform
