@@ -32,10 +32,10 @@ TEST_F(GoldenFailures, ExitCodeMismatchesWithTheHintOnlyOnce) {
   auto r = suite({"--test-threads", "1", "golden_setup", "golden_stop_all"});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(check::scrub(r.out),
-            failed_run({{"golden_setup", call_site(kSuite, R"(check_equal(exit_code(out), golden_exit_code("setup"))"),
+            failed_run({{"golden_setup", call_site(kSuite, R"(check_exit_code(out, "setup")"),
                          "assertion `left == right` failed: exit code mismatch for setup\n  left: 0\n right: 7"},
                         {"golden_stop_all",
-                         call_site(kSuite, R"(check_equal(exit_code(out), golden_exit_code("stop_all"))"),
+                         call_site(kSuite, R"(check_exit_code(out, "stop_all")"),
                          "assertion `left == right` failed: exit code mismatch for stop_all\n  left: 0\n right: -3"}},
                        7));
 }
@@ -43,7 +43,7 @@ TEST_F(GoldenFailures, ExitCodeMismatchesWithTheHintOnlyOnce) {
 TEST_F(GoldenFailures, StandardOutputMismatchShowsBothByteSequences) {
   golden("list_empty.stdout", "ab\n");
   expect_failure(only("golden_list_empty"),
-                 {"golden_list_empty", call_site(kSuite, "check_equal(out.stdout_bytes"),
+                 {"golden_list_empty", call_site(kSuite, "check_stdout(out"),
                   "assertion `left == right` failed\n"
                   "  left: [108, 105, 115, 116, 101, 110, 101, 114, 115, 58, 32, 48, 10]\n"
                   " right: [97, 98, 10]"});
@@ -138,7 +138,7 @@ TEST_F(GoldenFailures, ToolKilledBySignalHasExitCodeMinusOne) {
   std::string tool = other_tool("kill -9 $$\n");
   expect_failure(only("golden_session_resume_empty", {{"JUX_BINARY", tool}}),
                  {"golden_session_resume_empty",
-                  call_site(kSuite, R"(check_equal(exit_code(out), golden_exit_code("session_resume_empty"))"),
+                  call_site(kSuite, R"(check_exit_code(out, "session_resume_empty")"),
                   "assertion `left == right` failed: exit code mismatch for session_resume_empty\n"
                   "  left: -1\n right: 0"});
 }

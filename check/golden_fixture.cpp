@@ -30,7 +30,8 @@ check::ProcessResult GoldenSuite::run_suite(const std::string& program, std::vec
   check::EnvChanges base{
       {"TMPDIR", tmp_.string()},   {"JUX_BINARY", std::nullopt},         {"JUX_BACKTRACE", std::nullopt},
       {"JUX_TEST_THREADS", std::nullopt}, {"JUX_TEST_NOCAPTURE", std::nullopt}, {"JUX_TEST_SHUFFLE", std::nullopt},
-      {"JUX_TEST_UNSTABLE", std::nullopt},
+      {"JUX_TEST_UNSTABLE", std::nullopt}, {"JUX_BLESS", std::nullopt},         {"JUX_DIFF", std::nullopt},
+      {"JUX_TOOL_TIMEOUT", std::nullopt},
   };
   for (auto& [name, value] : env) base[name] = value;
   return check::run({.program = program,

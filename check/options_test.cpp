@@ -20,7 +20,7 @@ using Args = std::vector<std::string>;
 check::ProcessResult jux(Args args, check::EnvChanges env = {}) {
   for (const char* name : {"JUX_TEST_UNSTABLE", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED",
                            "JUX_TEST_THREADS", "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION",
-                           "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE"})
+                           "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE", "JUX_BLESS", "JUX_DIFF", "JUX_TOOL_TIMEOUT"})
     env.try_emplace(name, std::nullopt);
   return check::run({.program = check::golden_jux(), .args = std::move(args), .env = std::move(env)});
 }
@@ -197,6 +197,26 @@ TEST(Settings, ThreadCountSettingStopsTheRunBeforeItsFirstLine) {
   EXPECT_EQ(r.out, "golden_setup: test\n\n1 test, 0 benchmarks\n");
   r = jux({"--test-threads", "1", "--", "--none"}, {{"JUX_TEST_THREADS", "0"}});
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(Settings, GoldenSettingsStopTheRunBeforeItsFirstLine) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"JUX_BLESS", "yes"}, {"JUX_BLESS", ""},       {"JUX_DIFF", "2"},           {"JUX_TOOL_TIMEOUT", "0"},
+      {"JUX_TOOL_TIMEOUT", "0.0"}, {"JUX_TOOL_TIMEOUT", "-1"}, {"JUX_TOOL_TIMEOUT", "1e3"}, {"JUX_TOOL_TIMEOUT", "5s"},
+      {"JUX_TOOL_TIMEOUT", ".5"},  {"JUX_TOOL_TIMEOUT", "5."},  {"JUX_TOOL_TIMEOUT", ""},    {"JUX_TOOL_TIMEOUT", " 5"},
+  };
+  for (const auto& [name, value] : bad) {
+    std::string should_be = std::string(name) == "JUX_TOOL_TIMEOUT" ? "a positive number of seconds" : "0 or 1";
+    expect_stop(jux({"golden_setup"}, {{name, value}}),
+                std::string(name) + " should be " + should_be + ", but is `" + value + "`", value);
+  }
+  // Good values run; a listing never reads the settings.
+  for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+           {"JUX_BLESS", "0"}, {"JUX_DIFF", "1"}, {"JUX_TOOL_TIMEOUT", "60"}, {"JUX_TOOL_TIMEOUT", "99999999999999999999.5"}}) {
+    auto r = jux({"--exact", "golden_stop_all"}, {{name, value}});
+    EXPECT_EQ(r.status, 0) << name << "=" << value << "\n" << r.err;
+  }
+  EXPECT_EQ(jux({"--list", "--exact", "golden_setup"}, {{"JUX_TOOL_TIMEOUT", "x"}}).status, 0);
 }
 
 TEST(CommandLine, LogfileWarningHasNoLineEnd) {

@@ -14,6 +14,12 @@ Result<std::string> read_file(const std::filesystem::path& path);
 // Creates or truncates the file and writes every byte, resuming after
 // interrupted or partial writes.
 Status write_file(const std::filesystem::path& path, std::string_view bytes);
+// Puts `bytes` in the file's place in one step: they go to a new file in the
+// same folder first, which is then renamed over the path, so a reader sees
+// the old content or the new, never a part. The new file takes the old one's
+// permissions; on any error the old file stays as it was and the temporary
+// one is removed.
+Status replace_file(const std::filesystem::path& path, std::string_view bytes);
 // Creates the directory and any missing parents.
 Status create_dir_all(const std::filesystem::path& path);
 // Whether the path's metadata can be read, following links; any error is no.

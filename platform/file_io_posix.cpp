@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
+#include <utility>
 #include <system_error>
 
 namespace platform {
@@ -28,6 +31,34 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do fd = ::open(path, flags | O_CLOEXEC, mode); while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+Status write_bytes(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return IoError::from_kind(IoErrorKind::WriteZero);
+    } else if (errno != EINTR) {
+      return IoError::last_os_error();
+    }
+  }
+  return {};
+}
+
+// A new file beside `path` that no one else has: ".<name>.<pid>-<n>".
+Result<std::pair<std::filesystem::path, int>> create_sibling(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate = path;
+    candidate.replace_filename("." + path.filename().native() + "." + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1)));
+    int fd = open_retrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) return std::pair{std::move(candidate), fd};
+    if (errno != EEXIST) return IoError::last_os_error();
+  }
+  return IoError::from_kind(IoErrorKind::AlreadyExists);
 }
 
 }  // namespace
@@ -54,17 +85,24 @@ Result<std::string> read_file(const std::filesystem::path& path) {
 Status write_file(const std::filesystem::path& path, std::string_view bytes) {
   OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
   if (file.get() < 0) return IoError::last_os_error();
-  while (!bytes.empty()) {
-    ssize_t n = ::write(file.get(), bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return IoError::from_kind(IoErrorKind::WriteZero);
-    } else if (errno != EINTR) {
-      return IoError::last_os_error();
-    }
+  return write_bytes(file.get(), bytes);
+}
+
+Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
+  auto created = create_sibling(path);
+  if (!created) return created.error();
+  auto& [temp, fd] = created.value();
+  OpenFile file(fd);
+  Status status = write_bytes(fd, bytes);
+  struct stat old;
+  if (status && ::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    status = IoError::last_os_error();
   }
-  return {};
+  // On disk before the rename, so a crash cannot leave an empty file in its place.
+  if (status && ::fsync(fd) != 0) status = IoError::last_os_error();
+  if (status && ::rename(temp.c_str(), path.c_str()) != 0) status = IoError::last_os_error();
+  if (!status) ::unlink(temp.c_str());
+  return status;
 }
 
 Status create_dir_all(const std::filesystem::path& path) {

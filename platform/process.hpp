@@ -1,6 +1,7 @@
 #pragma once
 // Starting a program with piped standard streams and collecting all it wrote.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct Command {
   std::vector<std::string> args;  // without the program name
   // Set on top of the inherited environment, in this order.
   std::vector<std::pair<std::string, std::string>> env;
+  // How long the run may take, output pipes drained included; none: no limit.
+  std::optional<std::chrono::nanoseconds> timeout;
 };
 
 // How a process ended: its exit code, or nothing when a signal ended it.
@@ -41,7 +44,9 @@ struct CapturedRun {
 // signal dispositions and an empty signal mask; it leads a process group of
 // its own, tracked in process_groups.hpp until it has exited. A program that
 // cannot be started (or, with `search_path`, found: NotFound "program not
-// found") gives the error; any exit status is a successful run.
+// found") gives the error; any exit status is a successful run. With a
+// `timeout`, a run still going when it passes is ended, its whole process
+// group with it, and gives a TimedOut error that names the limit.
 Result<CapturedRun> run_captured(const Command& command);
 
 }  // namespace platform

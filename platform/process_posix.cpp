@@ -17,7 +17,9 @@
 #include <thread>
 #include <utility>
 
+#include "platform/process_gate.hpp"
 #include "platform/process_groups.hpp"
+#include "platform/run_deadline_posix.hpp"
 
 extern char** environ;
 
@@ -262,7 +264,12 @@ Result<CapturedRun> run_captured(const Command& command) {
   }
 
   pid_t pid = 0;
+  // Started and tracked within the gate, so that an interruption's clean-up
+  // sees every program it must end.
+  auto starting = hold_process_start();
   int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), envp.data());
+  if (rc == 0) (void)track_process_group(pid);
+  starting.unlock();
   // The child holds its own copies now; nothing is written to its input.
   in.value().read.reset();
   in.value().write.reset();
@@ -272,10 +279,19 @@ Result<CapturedRun> run_captured(const Command& command) {
     readers.join();
     return IoError::os(rc);
   }
-  (void)track_process_group(pid);
+
+  // With a limit the child is waited for up to it first (and ended when it
+  // passes); it is reaped below either way.
+  Result<bool> timed_out = false;
+  if (command.timeout) timed_out = wait_within(pid, out.value().read.get(), err.value().read.get(), *command.timeout);
 
   auto status = wait_for(pid);
   readers.join();
+  if (!timed_out) return timed_out.error();
+  if (timed_out.value()) {
+    return IoError::wrapped_text(IoErrorKind::TimedOut,
+                                 "the program did not finish within " + limit_text(*command.timeout));
+  }
   if (!status) return status.error();
   run.status = status.value();
   return run;

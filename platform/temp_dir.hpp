@@ -3,6 +3,7 @@
 // with everything in them when their handle goes.
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "platform/io_error.hpp"
@@ -24,10 +25,11 @@ class TempNameSource {
 // The default source: a fast per-thread generator.
 TempNameSource& thread_name_source();
 
-// Owns a directory; removes its tree when destroyed, ignoring errors.
+// Owns a directory; removes its tree when destroyed, ignoring errors. Every
+// directory whose handle still exists is known to remove_temp_dirs_for_good.
 class TempDir {
  public:
-  explicit TempDir(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit TempDir(std::filesystem::path path);
   TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
   TempDir& operator=(TempDir&& other) noexcept;
   TempDir(const TempDir&) = delete;
@@ -50,5 +52,14 @@ inline constexpr int kTempDirAttempts = 65536;
 Result<TempDir> make_temp_dir_in(const std::filesystem::path& base, TempNameSource& names = thread_name_source());
 // The same under system_temp_dir().
 Result<TempDir> make_temp_dir();
+
+// Held while a directory is made and handed to its TempDir, so that an
+// interruption never misses one.
+std::unique_lock<std::recursive_mutex> hold_temp_dirs();
+
+// Removes every directory whose TempDir still exists, and keeps new ones from
+// being made for the rest of the process's life (make_temp_dir_in then waits
+// for good). For an interruption that is about to end the process.
+void remove_temp_dirs_for_good();
 
 }  // namespace platform

@@ -77,28 +77,14 @@ TempNameSource& thread_name_source() {
   return source;
 }
 
-TempDir& TempDir::operator=(TempDir&& other) noexcept {
-  if (this != &other) {
-    remove();
-    path_ = std::move(other.path_);
-    other.path_.clear();
-  }
-  return *this;
-}
-
-void TempDir::remove() noexcept {
-  if (path_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-  path_.clear();
-}
-
 Result<TempDir> make_temp_dir_in(const std::filesystem::path& base, TempNameSource& names) {
   for (int attempt = 1; attempt <= kTempDirAttempts; ++attempt) {
     if (attempt == 4) names.reseed();
     std::filesystem::path candidate = base / names.next();
+    auto lock = hold_temp_dirs();
     if (::mkdir(candidate.c_str(), 0777) == 0) return TempDir(std::move(candidate));
     int code = errno;
+    lock.unlock();
     if (code == EEXIST || code == EADDRINUSE) continue;
     return path_error(candidate, IoError::os(code));
   }

@@ -8,11 +8,15 @@
 #include "runner/report/log_file.hpp"
 #include "runner/report/report_writer.hpp"
 #include "runner/terminal/terminal.hpp"
+#include "runner/core/golden_settings.hpp"
+#include "runner/execution/interruption.hpp"
+#include "runner/report/blessed_files.hpp"
 
 namespace runner {
 
 platform::Result<bool> run_console(const RunOptions& options, std::span<const TestEntry> table,
                                    const ExecutionSettings& settings) {
+  set_golden_settings(read_golden_settings());
   std::unique_ptr<Terminal> terminal = color_in_effect(options) ? make_terminal() : make_plain_terminal();
   // A bad thread-count setting stops the runner here, before any report line.
   WriterSettings writer_settings{color_in_effect(options), effective_thread_count(options) == 1, options.timing};
@@ -31,7 +35,13 @@ platform::Result<bool> run_console(const RunOptions& options, std::span<const Te
   tally.log = log ? &*log : nullptr;
 
   const auto started = std::chrono::steady_clock::now();
-  auto sink = [&](const RunEvent& event) { return feed_report(event, *writer, tally); };
+  auto sink = [&](const RunEvent& event) {
+    auto report = hold_report();
+    if (const auto* start = std::get_if<RunStart>(&event)) note_tests_planned(start->test_count);
+    platform::Status status = feed_report(event, *writer, tally);
+    if (std::holds_alternative<TestFinished>(event)) note_test_finished();
+    return status;
+  };
   if (auto status = execute_run(options, table, sink, settings); !status) return status.error();
   tally.run_time = std::chrono::steady_clock::now() - started;
 
@@ -40,6 +50,8 @@ platform::Result<bool> run_console(const RunOptions& options, std::span<const Te
                 std::to_string(tally.passed + tally.failed + tally.ignored + tally.measured) + " of " +
                 std::to_string(tally.total) + " tests");
   }
+  tally.blessed = blessed_files();
+  auto report = hold_report();
   return writer->run_finish(tally);
 }
 

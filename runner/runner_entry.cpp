@@ -8,6 +8,7 @@
 #include "runner/failure/failure_hook.hpp"
 #include "runner/report/listing.hpp"
 #include "runner/core/options.hpp"
+#include "runner/execution/interruption.hpp"
 #include "runner/run_console.hpp"
 #include "runner/runner.hpp"
 
@@ -35,6 +36,9 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
     }
     return;
   }
+
+  // Before the run's first thread, which inherits the blocked signals.
+  watch_interruptions();
 
   // Routed even without capture: uncaptured output then reaches the console
   // line by line, in step with the report, instead of when the process ends.

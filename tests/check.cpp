@@ -1,5 +1,6 @@
 #include "tests/check.hpp"
 
+#include <iostream>
 #include <string>
 
 #include "runner/failure/abort_report.hpp"
@@ -8,8 +9,9 @@
 namespace golden {
 namespace {
 
-[[noreturn]] void fail(std::string message, runner::SourceLocation loc) {
+[[noreturn]] void fail(std::string message, runner::SourceLocation loc, std::string_view explanation = {}) {
   runner::write_abort_report(loc, message);
+  if (!explanation.empty()) std::cerr << explanation << std::flush;
   throw runner::TestFailure{std::move(message), loc};
 }
 
@@ -29,6 +31,12 @@ void check_equal(std::int32_t left, std::int32_t right, std::string_view message
 void check_equal(std::string_view left_bytes, std::string_view right_bytes, runner::SourceLocation loc) {
   if (left_bytes == right_bytes) return;
   fail(equality_message("", text::debug_bytes(left_bytes), text::debug_bytes(right_bytes)), loc);
+}
+
+void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
+                           runner::SourceLocation loc) {
+  if (left_bytes == right_bytes) return;
+  fail(equality_message("", text::debug_bytes(left_bytes), text::debug_bytes(right_bytes)), loc, explanation);
 }
 
 void check_true(bool condition, std::string_view condition_text, runner::SourceLocation loc) {

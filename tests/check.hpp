@@ -20,6 +20,10 @@ void check_equal(std::int32_t left, std::int32_t right, std::string_view message
 // Byte sequences (a whole standard output): both sides in "[97, 98]" form.
 void check_equal(std::string_view left_bytes, std::string_view right_bytes,
                  runner::SourceLocation loc = runner::SourceLocation::current());
+// The same, with `explanation` written to the test's output after the abort
+// report when the check fails.
+void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
+                           runner::SourceLocation loc = runner::SourceLocation::current());
 // "assertion failed: <condition_text>"; pass the condition's source text as written.
 void check_true(bool condition, std::string_view condition_text,
                 runner::SourceLocation loc = runner::SourceLocation::current());

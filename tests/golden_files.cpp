@@ -21,10 +21,6 @@ constexpr std::array<std::string_view, 25> kWhiteSpace{
     "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
 };
 
-std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension) {
-  return golden_dir() / (std::string(golden_case) + std::string(extension));
-}
-
 platform::Result<std::string> read_text(const std::filesystem::path& path) {
   auto bytes = platform::read_file(path);
   if (bytes && !text::is_valid_utf8(bytes.value())) {
@@ -38,6 +34,16 @@ std::string read_failure(const std::filesystem::path& path, const platform::IoEr
 }
 
 }  // namespace
+
+std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension) {
+  return golden_dir() / (std::string(golden_case) + std::string(extension));
+}
+
+bool holds_exit_code(std::string_view bytes, std::int32_t code) {
+  if (!text::is_valid_utf8(bytes)) return false;
+  auto parsed = text::parse_i32(trim_white_space(bytes));
+  return parsed && parsed.value() == code;
+}
 
 std::string_view trim_white_space(std::string_view utf8) {
   auto strip = [&](auto matches, auto remove) {

@@ -9,7 +9,7 @@
 #include "platform/process.hpp"
 #include "runner/runner.hpp"
 #include "tests/check.hpp"
-#include "tests/golden_files.hpp"
+#include "tests/golden_compare.hpp"
 #include "tests/sandbox_home.hpp"
 #include "tests/tool_command.hpp"
 
@@ -21,8 +21,8 @@ bool contains(std::string_view text, std::string_view marker) { return text.find
 void golden_list_empty() {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"list"}), "failed to run jux.sh list");
-  check_equal(exit_code(out), golden_exit_code("list_empty"), "exit code mismatch for list_empty");
-  check_equal(out.stdout_bytes, golden_stdout("list_empty"));
+  check_exit_code(out, "list_empty");
+  check_stdout(out, "list_empty");
   std::string err = stderr_text(out);
   if (!contains(err, "No online listeners. Pass --all to include offline.")) {
     fail_test("list_empty stderr should contain the LIST-05 hint, got: " + err);
@@ -32,7 +32,7 @@ void golden_list_empty() {
 void golden_unknown_cmd() {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"foobar"}), "failed to run jux.sh foobar");
-  check_equal(exit_code(out), golden_exit_code("unknown_cmd"), "exit code mismatch for unknown_cmd");
+  check_exit_code(out, "unknown_cmd");
   std::string err = stderr_text(out);
   if (!contains(err, "foobar")) fail_test("unknown_cmd stderr should mention 'foobar', got: " + err);
   if (!contains(err, "Usage:")) fail_test("unknown_cmd stderr should contain 'Usage:', got: " + err);
@@ -41,7 +41,7 @@ void golden_unknown_cmd() {
 void golden_stop_nonexistent() {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"stop", "nosuchid"}), "failed to run jux.sh stop nosuchid");
-  check_equal(exit_code(out), golden_exit_code("stop_nonexistent"), "exit code mismatch for stop_nonexistent");
+  check_exit_code(out, "stop_nonexistent");
   std::string err = stderr_text(out);
   if (!contains(err, "STOPPED:nosuchid")) {
     fail_test("stop_nonexistent stderr should contain 'STOPPED:nosuchid', got: " + err);
@@ -51,19 +51,19 @@ void golden_stop_nonexistent() {
 void golden_cleanup_session_empty() {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"cleanup-session"}), "failed to run jux.sh cleanup-session");
-  check_equal(exit_code(out), golden_exit_code("cleanup_session_empty"), "exit code mismatch for cleanup_session_empty");
+  check_exit_code(out, "cleanup_session_empty");
 }
 
 void golden_session_resume_empty() {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"session-resume"}), "failed to run jux.sh session-resume");
-  check_equal(exit_code(out), golden_exit_code("session_resume_empty"), "exit code mismatch for session_resume_empty");
+  check_exit_code(out, "session_resume_empty");
 }
 
 void golden_setup() {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"setup", "testid"}), "failed to run jux.sh setup testid");
-  check_equal(exit_code(out), golden_exit_code("setup"), "exit code mismatch for setup");
+  check_exit_code(out, "setup");
   std::string err = stderr_text(out);
   if (!contains(err, "READY:testid")) fail_test("setup stderr should contain 'READY:testid', got: " + err);
   check_true(home.path().join(".kvo/juxery/testid/ready").exists(),
@@ -76,7 +76,7 @@ void golden_deliver() {
   (void)require_ok(run_tool(home, {"setup", "recvr"}), "setup recvr failed");
   platform::Command deliver = pipeline_command(home, tool_script("echo 'hello world' | {} deliver recvr senderid"));
   platform::CapturedRun out = require_ok(platform::run_captured(deliver), "deliver failed");
-  check_equal(exit_code(out), golden_exit_code("deliver"), "exit code mismatch for deliver");
+  check_exit_code(out, "deliver");
   std::string err = stderr_text(out);
   if (!contains(err, "SENT:recvr")) fail_test("deliver stderr should contain 'SENT:recvr', got: " + err);
   // Tidying up; nothing about this run can fail the test.
@@ -87,7 +87,7 @@ void golden_deliver_no_target() {
   SandboxHome home = make_sandbox_home();
   platform::Command deliver = pipeline_command(home, tool_script("echo 'msg' | {} deliver nosuchid fromid"));
   platform::CapturedRun out = require_ok(platform::run_captured(deliver), "deliver_no_target failed");
-  check_equal(exit_code(out), golden_exit_code("deliver_no_target"), "exit code mismatch for deliver_no_target");
+  check_exit_code(out, "deliver_no_target");
   std::string err = stderr_text(out);
   if (!contains(err, "NO_PERCH:nosuchid")) {
     fail_test("deliver_no_target stderr should contain 'NO_PERCH:nosuchid', got: " + err);
@@ -97,7 +97,7 @@ void golden_deliver_no_target() {
 void golden_stop_all() {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"stop", "--all"}), "failed to run jux.sh stop --all");
-  check_equal(exit_code(out), golden_exit_code("stop_all"), "exit code mismatch for stop_all");
+  check_exit_code(out, "stop_all");
 }
 
 // `line` is where the scenario's name stands above, at column 6 (after "void ").

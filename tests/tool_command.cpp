@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runner/core/golden_settings.hpp"
 #include "tests/fixture_paths.hpp"
 #include "text/utf8.hpp"
 
@@ -39,13 +40,16 @@ std::string shell_word(std::string_view word) {
 
 platform::Command tool_command(const SandboxHome& home) {
   std::filesystem::path tool = tool_path();
-  platform::Command command{.program = tool.native()};
+  platform::Command command{.program = tool.native(), .timeout = runner::golden_settings().tool_timeout};
   point_at_sandbox(command, home, tool);
   return command;
 }
 
 platform::Command pipeline_command(const SandboxHome& home, std::string script) {
-  platform::Command command{.program = "bash", .search_path = true, .args = {"-c", std::move(script)}};
+  platform::Command command{.program = "bash",
+                            .search_path = true,
+                            .args = {"-c", std::move(script)},
+                            .timeout = runner::golden_settings().tool_timeout};
   point_at_sandbox(command, home, default_tool_path());
   return command;
 }

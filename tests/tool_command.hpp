@@ -12,7 +12,8 @@
 namespace golden {
 
 // The tool path with no arguments yet, and the environment that points the
-// tool's home and state root into the sandbox.
+// tool's home and state root into the sandbox. Both commands carry the time
+// limit of JUX_TOOL_TIMEOUT, if any.
 platform::Command tool_command(const SandboxHome& home);
 // `bash -c script` with the same environment, formed from the default tool path.
 platform::Command pipeline_command(const SandboxHome& home, std::string script);

@@ -1,5 +1,7 @@
 #include "runner/cli/settings.hpp"
 
+#include <algorithm>
+
 #include "platform/env.hpp"
 #include "text/parse_int.hpp"
 #include "text/utf8.hpp"
@@ -44,6 +46,39 @@ base::Result<std::optional<std::size_t>, std::string> thread_count() {
   auto count = text::parse_usize(*value);
   if (!count || count.value() == 0) return named_value(kThreads, *value, "a positive integer");
   return std::optional<std::size_t>(count.value());
+}
+
+base::Result<bool, std::string> on_off(const char* name) {
+  const auto value = read(name);
+  if (!value || *value == "0") return false;
+  if (*value == "1") return true;
+  return named_value(name, *value, "0 or 1");
+}
+
+std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value) {
+  const std::size_t dot = value.find('.');
+  std::string_view whole = value.substr(0, dot);
+  std::string_view fraction = dot == std::string_view::npos ? std::string_view() : value.substr(dot + 1);
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(whole) || (dot != std::string_view::npos && !digits(fraction))) return std::nullopt;
+  constexpr std::int64_t kMaxSeconds = std::chrono::nanoseconds::max().count() / 1'000'000'000 - 1;
+  std::int64_t seconds = 0;
+  for (char c : whole) seconds = std::min(kMaxSeconds, seconds * 10 + (c - '0'));
+  std::int64_t nanos = 0;
+  for (std::size_t i = 0; i < 9; ++i) nanos = nanos * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  std::chrono::nanoseconds total = std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanos);
+  if (total.count() == 0) return std::nullopt;
+  return total;
+}
+
+base::Result<std::optional<std::chrono::nanoseconds>, std::string> tool_timeout() {
+  const auto value = read(kToolTimeout);
+  if (!value) return std::optional<std::chrono::nanoseconds>();
+  auto limit = parse_seconds(*value);
+  if (!limit) return named_value(kToolTimeout, *value, "a positive number of seconds");
+  return limit;
 }
 
 base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value) {

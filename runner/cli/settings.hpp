@@ -3,6 +3,7 @@
 // it; a value that is not valid UTF-8 counts as absent. Errors are the texts
 // that stop the runner.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ inline constexpr const char* kThreads = "JUX_TEST_THREADS";
 inline constexpr const char* kTimeUnit = "JUX_TEST_TIME_UNIT";
 inline constexpr const char* kTimeIntegration = "JUX_TEST_TIME_INTEGRATION";
 inline constexpr const char* kTimeDoctest = "JUX_TEST_TIME_DOCTEST";
+inline constexpr const char* kBless = "JUX_BLESS";
+inline constexpr const char* kDiff = "JUX_DIFF";
+inline constexpr const char* kToolTimeout = "JUX_TOOL_TIMEOUT";
 
 std::optional<std::string> read(const char* name);
 
@@ -31,6 +35,14 @@ bool switched_on(const char* name);
 base::Result<std::optional<std::uint64_t>, std::string> shuffle_seed();
 // Absent, or a number above zero.
 base::Result<std::optional<std::size_t>, std::string> thread_count();
+
+// Absent or "0": off; "1": on.
+base::Result<bool, std::string> on_off(const char* name);
+// Absent, or a positive decimal number of seconds ("30", "2.5").
+base::Result<std::optional<std::chrono::nanoseconds>, std::string> tool_timeout();
+// A positive decimal number of seconds with at most nine decimals' worth of
+// precision kept; too large a value saturates.
+std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value);
 
 // "WARN,CRITICAL" in milliseconds; `name` only goes into the messages.
 base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value);

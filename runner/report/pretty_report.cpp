@@ -1,5 +1,6 @@
 #include "runner/report/pretty_report.hpp"
 
+#include "runner/report/blessed_files.hpp"
 #include "runner/report/report_sections.hpp"
 
 namespace runner {
@@ -44,6 +45,7 @@ class PrettyWriter final : public ReportWriter {
 
   platform::Result<bool> run_finish(RunTally& tally) override {
     if (auto status = write_closing(terminal_, settings_.colour, tally); !status) return status.error();
+    if (auto status = write_blessed_files(terminal_, tally.blessed); !status) return status.error();
     return tally.failed == 0;
   }
 

@@ -41,6 +41,8 @@ struct RunTally {
   std::vector<std::pair<TestEntry, std::string>> time_failures;
   LogFile* log = nullptr;
   bool show_output = false;
+  // Golden files written by a blessing run, named after the summary.
+  std::vector<std::string> blessed;
 };
 
 class ReportWriter {

@@ -1,5 +1,6 @@
 #include "runner/report/terse_report.hpp"
 
+#include "runner/report/blessed_files.hpp"
 #include "runner/report/report_sections.hpp"
 
 namespace runner {
@@ -45,6 +46,7 @@ class TerseWriter final : public ReportWriter {
                          std::string(*entry.ignore_message) + "\n\n";
       if (auto status = write_plain(terminal_, line); !status) return status.error();
     }
+    if (auto status = write_blessed_files(terminal_, tally.blessed); !status) return status.error();
     return tally.failed == 0;
   }
 

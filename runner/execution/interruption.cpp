@@ -1,0 +1,49 @@
+#include "runner/execution/interruption.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "platform/interrupts.hpp"
+#include "platform/output.hpp"
+#include "platform/temp_dir.hpp"
+
+namespace runner {
+namespace {
+
+std::atomic<std::size_t> g_planned{0};
+std::atomic<std::size_t> g_finished{0};
+
+std::timed_mutex& report_mutex() {
+  static auto* mutex = new std::timed_mutex;  // never destroyed: held until the process ends
+  return *mutex;
+}
+
+// A report write stuck on a full pipe must not keep the tools running: after
+// this long the clean-up goes ahead without the report lock.
+constexpr std::chrono::seconds kReportWait{2};
+
+void end_run() {
+  (void)report_mutex().try_lock_for(kReportWait);  // kept: nothing more is reported
+  platform::end_started_programs_for_good();
+  platform::remove_temp_dirs_for_good();
+  (void)platform::write_all(platform::Stream::Err, interrupted_line(g_planned.load(), g_finished.load()));
+}
+
+}  // namespace
+
+void watch_interruptions() { platform::watch_interrupts(end_run); }
+
+void note_tests_planned(std::size_t count) { g_planned.store(count); }
+void note_test_finished() { g_finished.fetch_add(1); }
+
+std::unique_lock<std::timed_mutex> hold_report() { return std::unique_lock(report_mutex()); }
+
+std::string interrupted_line(std::size_t planned, std::size_t finished) {
+  std::size_t unfinished = planned - std::min(planned, finished);
+  return "test run interrupted: " + std::to_string(unfinished) + " of " + std::to_string(planned) +
+         (planned == 1 ? " test" : " tests") + " had not finished\n";
+}
+
+}  // namespace runner

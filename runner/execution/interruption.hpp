@@ -1,0 +1,27 @@
+#pragma once
+// A console run that is interrupted ends cleanly: the tools still running
+// are ended, the sandbox homes still alive removed, and one line on standard
+// error says how many tests had not finished, before the process ends the
+// way the interruption would have ended it.
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+namespace runner {
+
+// Starts watching; call it before the run's first thread starts.
+void watch_interruptions();
+
+// The run's progress, for the interrupted line.
+void note_tests_planned(std::size_t count);
+void note_test_finished();
+
+// Held by the main thread while it hands one event to the report; an
+// interruption takes it for good, so that no report line follows its own.
+std::unique_lock<std::timed_mutex> hold_report();
+
+// "test run interrupted: 2 of 9 tests had not finished\n"
+std::string interrupted_line(std::size_t planned, std::size_t finished);
+
+}  // namespace runner
