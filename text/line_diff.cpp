@@ -35,14 +35,16 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
 // outputs would take minutes. The fixed part is a few tenths of a second.
 std::uint64_t comparison_budget(std::size_t lines) { return 4'000'000 + 4 * static_cast<std::uint64_t>(lines); }
 
-struct BudgetSpent {};
-
-// Counts the comparisons and stops the search when the budget is spent.
+// Counts the comparisons. Once the budget is spent it calls every pair
+// equal, which lets the search run straight to its end; the caller then
+// throws that result away. (Leaving the search by an exception would leak
+// the library's own buffer.)
 class CountingCompare : public dtl::Compare<std::string_view> {
  public:
   CountingCompare(std::uint64_t* count, std::uint64_t budget) : count_(count), budget_(budget) {}
   bool impl(const std::string_view& a, const std::string_view& b) const override {
-    if (++*count_ > budget_) throw BudgetSpent{};
+    if (*count_ >= budget_) return true;
+    ++*count_;
     return a == b;
   }
 
@@ -58,17 +60,15 @@ std::vector<Op> middle_script(std::span<const std::string_view> a, std::span<con
   std::vector<Op> ops;
   if (!a.empty() && !b.empty()) {
     std::uint64_t comparisons = 0;
-    try {
-      dtl::Diff<std::string_view, std::vector<std::string_view>, CountingCompare> diff(
-          {a.begin(), a.end()}, {b.begin(), b.end()}, /*deletesFirst=*/true,
-          CountingCompare(&comparisons, comparison_budget(a.size() + b.size())));
-      diff.compose();
+    const std::uint64_t budget = comparison_budget(a.size() + b.size());
+    dtl::Diff<std::string_view, std::vector<std::string_view>, CountingCompare> diff(
+        {a.begin(), a.end()}, {b.begin(), b.end()}, /*deletesFirst=*/true, CountingCompare(&comparisons, budget));
+    diff.compose();
+    if (comparisons < budget) {
       const auto ses = diff.getSes().getSequence();
       ops.reserve(ses.size());
       for (const auto& [line, info] : ses) ops.push_back(static_cast<Op>(info.type));
       return ops;
-    } catch (const BudgetSpent&) {
-      ops.clear();
     }
   }
   ops.assign(a.size(), Op::Delete);
