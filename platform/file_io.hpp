@@ -20,6 +20,11 @@ Status write_file(const std::filesystem::path& path, std::string_view bytes);
 // permissions; on any error the old file stays as it was and the temporary
 // one is removed.
 Status replace_file(const std::filesystem::path& path, std::string_view bytes);
+// Whether replace_file could write the path now: refuses a directory there,
+// and makes and removes a file beside it.
+Status check_replaceable(const std::filesystem::path& path);
+// Creates the file if it is missing; an existing one keeps its bytes.
+Status touch_file(const std::filesystem::path& path);
 // Creates the directory and any missing parents.
 Status create_dir_all(const std::filesystem::path& path);
 // Whether the path's metadata can be read, following links; any error is no.

@@ -105,6 +105,22 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
   return status;
 }
 
+Status check_replaceable(const std::filesystem::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return IoError::os(EISDIR);
+  auto created = create_sibling(path);
+  if (!created) return created.error();
+  ::close(created.value().second);
+  ::unlink(created.value().first.c_str());
+  return {};
+}
+
+Status touch_file(const std::filesystem::path& path) {
+  OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_CREAT, 0666));
+  if (file.get() < 0) return IoError::last_os_error();
+  return {};
+}
+
 Status create_dir_all(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
