@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/crash_report.hpp"
+#include "platform/file_io.hpp"
 #include "platform/output.hpp"
 #include "platform/process_exit.hpp"
 #include "platform/signals.hpp"
@@ -11,6 +12,7 @@
 #include "runner/execution/interruption.hpp"
 #include "runner/run_console.hpp"
 #include "runner/runner.hpp"
+#include "runner/cli/settings.hpp"
 
 namespace runner {
 namespace {
@@ -29,6 +31,14 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   if (std::holds_alternative<HelpShown>(parsed)) return;
   if (const auto* error = std::get_if<ParseError>(&parsed)) fail_with("error: " + error->message + "\n");
   const RunOptions& options = std::get<RunOptions>(parsed);
+
+  // Tells the engine that started this process that its shards are honoured.
+  if (options.shard_status_file) {
+    if (auto status = platform::touch_file(*options.shard_status_file); !status) {
+      fail_with("error: io error when creating the shard status file (" + std::string(settings::kShardStatusFile) +
+                "): " + status.error().debug() + "\n");
+    }
+  }
 
   if (options.list) {
     if (auto status = list_tests(options, tests); !status) {

@@ -76,6 +76,7 @@ class Builder {
     options_.force_run_in_process = args_.given(Opt::ForceRunInProcess);
     options_.exclude_expected_failures = args_.given(Opt::ExcludeShouldPanic);
     options_.abort_on_failure = false;
+    engine_settings();
     return std::move(options_);
   }
 
@@ -127,6 +128,19 @@ class Builder {
       options_.shuffle_seed = seed.value();
     }
     return std::nullopt;
+  }
+
+  // A bad value stops the runner, as the other settings do.
+  void engine_settings() {
+    auto shard = settings::shard();
+    if (!shard) stop_runner(shard.error());
+    options_.shard = shard.value();
+    for (auto [name, target] : {std::pair{settings::kShardStatusFile, &options_.shard_status_file},
+                                std::pair{settings::kJunitFile, &options_.junit_file}}) {
+      auto path = settings::path(name);
+      if (!path) stop_runner(path.error());
+      *target = path.value();
+    }
   }
 
   Error threads() {

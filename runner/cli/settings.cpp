@@ -81,6 +81,27 @@ base::Result<std::optional<std::chrono::nanoseconds>, std::string> tool_timeout(
   return limit;
 }
 
+base::Result<std::optional<std::filesystem::path>, std::string> path(const char* name) {
+  const auto value = platform::env_var(name);
+  if (!value) return std::optional<std::filesystem::path>();
+  if (value->empty()) return named_value(name, *value, "a file path");
+  return std::optional<std::filesystem::path>(*value);
+}
+
+base::Result<std::optional<Shard>, std::string> shard() {
+  const auto total = read(kTotalShards);
+  const auto index = read(kShardIndex);
+  if (!total && !index) return std::optional<Shard>();
+  if (!total) return std::string(kTotalShards) + " should be set along with " + kShardIndex + ", but is not set";
+  auto count = text::parse_usize(*total);
+  if (!count || count.value() == 0) return named_value(kTotalShards, *total, "a positive integer");
+  const std::string below = "a number below " + std::string(kTotalShards) + " (" + std::to_string(count.value()) + ")";
+  if (!index) return std::string(kShardIndex) + " should be " + below + ", but is not set";
+  auto position = text::parse_usize(*index);
+  if (!position || position.value() >= count.value()) return named_value(kShardIndex, *index, below);
+  return std::optional<Shard>(Shard{position.value(), count.value()});
+}
+
 base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value) {
   const auto comma = value.find(',');
   if (comma == std::string_view::npos)

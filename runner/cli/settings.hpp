@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,16 @@ inline constexpr const char* kTimeDoctest = "JUX_TEST_TIME_DOCTEST";
 inline constexpr const char* kBless = "JUX_BLESS";
 inline constexpr const char* kDiff = "JUX_DIFF";
 inline constexpr const char* kToolTimeout = "JUX_TOOL_TIMEOUT";
+// Names fixed by the test protocol of Bazel, which other engines follow.
+inline constexpr const char* kTotalShards = "TEST_TOTAL_SHARDS";
+inline constexpr const char* kShardIndex = "TEST_SHARD_INDEX";
+inline constexpr const char* kShardStatusFile = "TEST_SHARD_STATUS_FILE";
+inline constexpr const char* kJunitFile = "XML_OUTPUT_FILE";
 
 std::optional<std::string> read(const char* name);
+
+// A path setting: any bytes but the empty text, which is an error.
+base::Result<std::optional<std::filesystem::path>, std::string> path(const char* name);
 
 // Present with any value but "0".
 bool switched_on(const char* name);
@@ -43,6 +52,8 @@ base::Result<std::optional<std::chrono::nanoseconds>, std::string> tool_timeout(
 // A positive decimal number of seconds with at most nine decimals' worth of
 // precision kept; too large a value saturates.
 std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value);
+// Both shard settings, or neither.
+base::Result<std::optional<Shard>, std::string> shard();
 
 // "WARN,CRITICAL" in milliseconds; `name` only goes into the messages.
 base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value);

@@ -30,6 +30,13 @@ struct TimingOptions {
   TimeLimits documentation{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
 };
 
+// One of `total` shards of a suite spread over machines: it takes the
+// selected tests at the positions p with p % total == index.
+struct Shard {
+  std::size_t index = 0;
+  std::size_t total = 1;
+};
+
 // The limits that apply to a test of the given kind (unknown: 60 s / 120 s).
 TimeLimits limits_for(const TimingOptions& timing, TestKind kind);
 
@@ -54,6 +61,11 @@ struct RunOptions {
   bool fail_fast = false;
   bool show_output = false;
   bool abort_on_failure = false;
+  // From the settings of the test-sharding protocol and the JUnit file that
+  // CI engines ask for; none of them changes anything when absent.
+  std::optional<Shard> shard;
+  std::optional<std::filesystem::path> shard_status_file;
+  std::optional<std::filesystem::path> junit_file;
 };
 
 struct HelpShown {};

@@ -40,12 +40,20 @@ TestEntry selected_copy(const RunOptions& options, const TestEntry& entry) {
   return copy;
 }
 
+// Whether the entry at this position of the selection (name order, the
+// table's) belongs to the run's shard.
+bool in_shard(const RunOptions& options, std::size_t position) {
+  return !options.shard || position % options.shard->total == options.shard->index;
+}
+
 }  // namespace
 
 std::vector<TestEntry> select_tests(const RunOptions& options, std::span<const TestEntry> table) {
   std::vector<TestEntry> selected;
+  std::size_t position = 0;
   for (const auto& entry : table) {
-    if (keep(options, entry)) selected.push_back(selected_copy(options, entry));
+    if (!keep(options, entry)) continue;
+    if (in_shard(options, position++)) selected.push_back(selected_copy(options, entry));
   }
   return selected;
 }
@@ -54,8 +62,10 @@ std::vector<TestEntry> select_tests(const RunOptions& options, std::span<const T
 PreparedRun prepare_run(const RunOptions& options, std::span<const TestEntry> table) {
   PreparedRun run;
   std::size_t selected = 0;
+  std::size_t position = 0;
   for (const auto& entry : table) {
     if (!keep(options, entry)) continue;
+    if (!in_shard(options, position++)) continue;
     SelectedTest test{selected++, selected_copy(options, entry)};
     if (test.entry.benchmark && options.benchmarks_enabled) {
       run.benchmarks.push_back(std::move(test));

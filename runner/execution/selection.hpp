@@ -27,7 +27,7 @@ struct PreparedRun {
   std::optional<std::uint64_t> shuffle_seed;
 };
 
-// The selected entries in table order.
+// The selected entries in table order; with a shard, only its share.
 std::vector<TestEntry> select_tests(const RunOptions& options, std::span<const TestEntry> table);
 
 // Selects, counts, numbers and orders a run. Stops the runner when shuffling
