@@ -5,7 +5,9 @@
 
 #include "runner/failure/abort_report.hpp"
 #include "runner/report/feed_report.hpp"
+#include "runner/report/junit_file.hpp"
 #include "runner/report/log_file.hpp"
+#include "runner/report/report_pair.hpp"
 #include "runner/report/report_writer.hpp"
 #include "runner/terminal/terminal.hpp"
 #include "runner/core/golden_settings.hpp"
@@ -28,6 +30,11 @@ platform::Result<bool> run_console(const RunOptions& options, std::span<const Te
     auto created = LogFile::create(*options.log_file);
     if (!created) return created.error();
     log.emplace(std::move(created).value());
+  }
+  // A JUnit file that cannot be written ends the run before its first line.
+  if (options.junit_file) {
+    if (auto status = check_junit_file(*options.junit_file); !status) return status.error();
+    writer = report_pair(std::move(writer), make_junit_file_writer(*options.junit_file));
   }
 
   RunTally tally;
