@@ -28,13 +28,20 @@ fs::path schema_dir() { return fs::path(JUX_SOURCE_DIR) / ".." / "shared" / "jun
 
 }  // namespace
 
+bool junit_schemas_present() {
+  std::error_code ec;
+  return fs::is_directory(schema_dir(), ec);
+}
+
 ProcessResult run_unstable(const std::string& program, std::vector<std::string> args, EnvChanges env) {
   args.insert(args.begin(), {"-Z", "unstable-options"});
   EnvChanges all = {{"JUX_TEST_UNSTABLE", "1"},       {"JUX_TEST_NOCAPTURE", std::nullopt},
                     {"JUX_TEST_SHUFFLE", std::nullopt}, {"JUX_TEST_SHUFFLE_SEED", std::nullopt},
                     {"JUX_TEST_THREADS", std::nullopt}, {"JUX_BINARY", std::nullopt},
                     {"JUX_BACKTRACE", std::nullopt},    {"JUX_TEST_TIME_UNIT", std::nullopt},
-                    {"JUX_TEST_TIME_INTEGRATION", std::nullopt}, {"JUX_TEST_TIME_DOCTEST", std::nullopt}};
+                    {"JUX_TEST_TIME_INTEGRATION", std::nullopt}, {"JUX_TEST_TIME_DOCTEST", std::nullopt},
+                    {"TEST_TOTAL_SHARDS", std::nullopt}, {"TEST_SHARD_INDEX", std::nullopt},
+                    {"TEST_SHARD_STATUS_FILE", std::nullopt}, {"XML_OUTPUT_FILE", std::nullopt}};
   for (auto& [key, value] : env) all[key] = value;
   return run({.program = program, .args = std::move(args), .env = std::move(all)});
 }

@@ -18,6 +18,11 @@ ProcessResult run_unstable(const std::string& program, std::vector<std::string> 
 // feed, with no repeated key; otherwise what python3 said.
 std::string json_lines_problem(std::string_view out);
 
+// Whether the JUnit schemas are beside the checkout (../shared/junit); the
+// checks that need them skip with this reason when they are not.
+bool junit_schemas_present();
+inline constexpr const char* kNoJunitSchemas = "no JUnit schemas in ../shared/junit beside the checkout";
+
 // Empty when `document` validates against both JUnit schemas; otherwise
 // xmllint's complaints.
 std::string junit_schema_problem(std::string_view document);
