@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "runner/core/test_entry.hpp"
@@ -67,21 +66,5 @@ struct RunOptions {
   std::optional<std::filesystem::path> shard_status_file;
   std::optional<std::filesystem::path> junit_file;
 };
-
-struct HelpShown {};
-struct ParseError {
-  std::string message;  // without the "error: " prefix
-};
-using ParseOutcome = std::variant<RunOptions, HelpShown, ParseError>;
-
-// Parses the argument list (program name first). Writes the help text when
-// asked for it, and the --logfile warning; nothing else.
-ParseOutcome parse_run_options(std::span<const std::string> args);
-
-// The option, else the thread-count setting (a bad one stops the runner),
-// else the logical processors available to this process, else 1.
-std::size_t effective_thread_count(const RunOptions& options);
-
-bool color_in_effect(const RunOptions& options);
 
 }  // namespace runner

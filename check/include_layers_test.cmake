@@ -1,0 +1,80 @@
+# The layers of the code, lowest first. A source may include headers of its
+# own layer and of the layers below it, never of one above: a wrong-way
+# include fails here instead of growing into a cycle.
+#   cmake -D SOURCE_DIR=<project root> -P check/include_layers_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(layers
+  base                      # the result type, shared by everything
+  text                      # UTF-8, display and debug forms, integers
+  platform                  # the operating system
+  runner/core               # test entries, options, events, failures
+  runner/report/encode      # JSON, XML, CDATA and seconds texts
+  runner/cli                # option table, argument split, settings, help
+  runner/terminal/terminfo  # compiled terminal descriptions
+  runner/terminal           # the terminal object and its back ends
+  runner/failure            # capture, abort report, failure hook
+  runner/execution          # selection, the loops, outcomes
+  runner/report             # report writers, summary, listing, log file
+  runner                    # runner_entry and run_console
+  runner/synthetic          # suites built on the runner
+  tests                     # the golden suite
+)
+# Tests and benchmarks of a layer may include anything.
+set(unlayered_folder_regex "(^|/)test(/|$)")
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR not set")
+endif()
+
+# The layer of a folder: its own entry, else that of the nearest folder above.
+function(layer_of folder out)
+  while(TRUE)
+    list(FIND layers "${folder}" index)
+    if(NOT index EQUAL -1 OR NOT folder MATCHES "/")
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+    string(REGEX REPLACE "/[^/]*$" "" folder "${folder}")
+  endwhile()
+endfunction()
+
+set(violations "")
+set(checked 0)
+foreach(top base text platform runner tests)
+  file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.cpp" "${SOURCE_DIR}/${top}/*.hpp")
+  foreach(source IN LISTS sources)
+    get_filename_component(folder "${source}" DIRECTORY)
+    if(folder MATCHES "${unlayered_folder_regex}")
+      continue()
+    endif()
+    layer_of("${folder}" own)
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      get_filename_component(header_folder "${header}" DIRECTORY)
+      if(header_folder STREQUAL "")
+        continue()
+      endif()
+      layer_of("${header_folder}" theirs)
+      if(theirs EQUAL -1)
+        continue()
+      endif()
+      math(EXPR checked "${checked} + 1")
+      if(theirs GREATER own)
+        list(GET layers ${own} own_name)
+        list(GET layers ${theirs} their_name)
+        string(APPEND violations "\n  ${source} (${own_name}) includes ${header} (${their_name})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no includes found under ${SOURCE_DIR}")
+endif()
+if(violations)
+  string(REPLACE ";" " < " order "${layers}")
+  message(FATAL_ERROR "includes against the layer order (${order}):${violations}")
+endif()
+message(STATUS "${checked} includes follow the layer order")
