@@ -64,7 +64,7 @@ void BM_RunnerTrivialTests(benchmark::State& state) {
     auto writer = runner::make_report_writer(options, {.one_at_a_time = options.thread_count == 1u}, terminal);
     runner::RunTally tally;
     auto sink = [&](const runner::RunEvent& event) { return runner::feed_report(event, *writer, tally); };
-    if (!runner::execute_run(options, table, sink)) state.SkipWithError("the run failed");
+    if (!runner::execute_run(options, table, sink, {.threads = *options.thread_count})) state.SkipWithError("the run failed");
     if (!writer->run_finish(tally)) state.SkipWithError("the summary failed");
   }
   per_test(state);

@@ -20,7 +20,8 @@ using Args = std::vector<std::string>;
 check::ProcessResult jux(Args args, check::EnvChanges env = {}) {
   for (const char* name : {"JUX_TEST_UNSTABLE", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED",
                            "JUX_TEST_THREADS", "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION",
-                           "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE", "JUX_BLESS", "JUX_DIFF", "JUX_TOOL_TIMEOUT"})
+                           "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE", "JUX_BLESS", "JUX_DIFF", "JUX_TOOL_TIMEOUT",
+                           "JUX_MIN_STACK"})
     env.try_emplace(name, std::nullopt);
   return check::run({.program = check::golden_jux(), .args = std::move(args), .env = std::move(env)});
 }
@@ -217,6 +218,19 @@ TEST(Settings, GoldenSettingsStopTheRunBeforeItsFirstLine) {
     EXPECT_EQ(r.status, 0) << name << "=" << value << "\n" << r.err;
   }
   EXPECT_EQ(jux({"--list", "--exact", "golden_setup"}, {{"JUX_TOOL_TIMEOUT", "x"}}).status, 0);
+}
+
+TEST(Settings, MinStackSettingStopsTheRunBeforeItsFirstLine) {
+  for (const char* value : {"", "big", "-1", "1e6", "99999999999999999999"}) {
+    expect_stop(jux({"golden_setup"}, {{"JUX_MIN_STACK", value}}),
+                "JUX_MIN_STACK should be a number of bytes, but is `" + std::string(value) + "`", value);
+  }
+  // A listing starts no thread and never reads it; a bad thread count is told first.
+  EXPECT_EQ(jux({"--list", "--exact", "golden_setup"}, {{"JUX_MIN_STACK", "big"}}).status, 0);
+  expect_stop(jux({"golden_setup"}, {{"JUX_MIN_STACK", "big"}, {"JUX_TEST_THREADS", "0"}}),
+              "JUX_TEST_THREADS should be a positive integer, but is `0`", "both bad");
+  const auto r = jux({"--test-threads", "1", "--", "--none"}, {{"JUX_MIN_STACK", "+65536"}});
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(CommandLine, LogfileWarningHasNoLineEnd) {

@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// The stack size of new threads: 2 MiB, unless JUX_MIN_STACK gives another
-// decimal byte count. Read once per process.
+// The stack size of new threads: 2 MiB unless set otherwise. Set it before
+// the first thread that should have it starts.
 std::size_t default_stack_size();
+void set_default_stack_size(std::size_t bytes);
 
 // A started thread. Destroying a handle that was neither joined nor detached
 // detaches it.

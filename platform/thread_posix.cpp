@@ -5,11 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "platform/crash_report.hpp"
-#include "platform/env.hpp"
 #include "platform/thread_identity.hpp"
 
 namespace platform {
@@ -24,17 +22,6 @@ struct Thread::State {
 };
 
 namespace {
-constexpr std::size_t kDefaultStack = 2 * 1024 * 1024;
-
-std::size_t read_min_stack() {
-  auto value = env_var("JUX_MIN_STACK");
-  if (!value || value->empty()) return kDefaultStack;
-  std::size_t bytes = 0;
-  auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), bytes);
-  if (ec != std::errc() || end != value->data() + value->size()) return kDefaultStack;
-  return bytes;
-}
-
 // At least the system's minimum, in whole pages (some systems refuse any
 // other size). A size too large to round stays as it is and fails later.
 std::size_t usable_stack_size(std::size_t requested) {
@@ -61,11 +48,6 @@ void* thread_main(void* arg) {
   return nullptr;
 }
 }  // namespace
-
-std::size_t default_stack_size() {
-  static const std::size_t size = read_min_stack();
-  return size;
-}
 
 Thread::Thread(Thread&& other) noexcept : state_(std::move(other.state_)) {}
 

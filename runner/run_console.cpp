@@ -3,32 +3,28 @@
 #include <chrono>
 #include <optional>
 
-#include "runner/failure/abort_report.hpp"
 #include "runner/report/feed_report.hpp"
 #include "runner/report/junit_file.hpp"
 #include "runner/report/log_file.hpp"
 #include "runner/report/report_pair.hpp"
 #include "runner/report/report_writer.hpp"
+#include "runner/terminal/color_in_effect.hpp"
 #include "runner/terminal/terminal.hpp"
-#include "runner/core/golden_settings.hpp"
 #include "runner/execution/interruption.hpp"
 #include "runner/report/blessed_files.hpp"
 
 namespace runner {
 
-platform::Result<bool> run_console(const RunOptions& options, std::span<const TestEntry> table,
-                                   const ExecutionSettings& settings) {
-  set_golden_settings(read_golden_settings());
+base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<const TestEntry> table,
+                                           const ExecutionSettings& settings) {
   std::unique_ptr<Terminal> terminal = color_in_effect(options) ? make_terminal() : make_plain_terminal();
-  // A bad thread-count setting stops the runner here, before any report line.
-  WriterSettings writer_settings{color_in_effect(options), effective_thread_count(options) == 1, options.timing};
+  WriterSettings writer_settings{color_in_effect(options), settings.threads == 1, options.timing};
   std::unique_ptr<ReportWriter> writer = make_report_writer(options, writer_settings, *terminal);
-  if (!writer) stop_runner("no report writer for the chosen format");
 
   std::optional<LogFile> log;
   if (options.log_file) {
     auto created = LogFile::create(*options.log_file);
-    if (!created) return created.error();
+    if (!created) return RunFailure(created.error());
     log.emplace(std::move(created).value());
   }
   // A JUnit file that cannot be written ends the run before its first line.
@@ -49,17 +45,19 @@ platform::Result<bool> run_console(const RunOptions& options, std::span<const Te
     if (std::holds_alternative<TestFinished>(event)) note_test_finished();
     return status;
   };
-  if (auto status = execute_run(options, table, sink, settings); !status) return status.error();
+  if (auto status = execute_run(options, table, sink, settings); !status) return RunFailure(status.error());
   tally.run_time = std::chrono::steady_clock::now() - started;
 
   if (!options.fail_fast && tally.passed + tally.failed + tally.ignored + tally.measured != tally.total) {
-    stop_runner("internal error: the run reported " +
-                std::to_string(tally.passed + tally.failed + tally.ignored + tally.measured) + " of " +
-                std::to_string(tally.total) + " tests");
+    return RunFailure(RunnerStop("internal error: the run reported " +
+                                 std::to_string(tally.passed + tally.failed + tally.ignored + tally.measured) +
+                                 " of " + std::to_string(tally.total) + " tests"));
   }
   tally.blessed = blessed_files();
   auto report = hold_report();
-  return writer->run_finish(tally);
+  auto passed = writer->run_finish(tally);
+  if (!passed) return RunFailure(passed.error());
+  return passed.value();
 }
 
 }  // namespace runner

@@ -5,20 +5,49 @@
 #include "platform/output.hpp"
 #include "platform/process_exit.hpp"
 #include "platform/signals.hpp"
+#include "platform/thread.hpp"
+#include "runner/cli/parse_options.hpp"
+#include "runner/cli/read_golden_settings.hpp"
+#include "runner/cli/settings.hpp"
+#include "runner/cli/thread_count.hpp"
+#include "runner/failure/abort_report.hpp"
 #include "runner/failure/capture.hpp"
 #include "runner/failure/failure_hook.hpp"
-#include "runner/report/listing.hpp"
-#include "runner/core/options.hpp"
 #include "runner/execution/interruption.hpp"
+#include "runner/report/listing.hpp"
 #include "runner/run_console.hpp"
 #include "runner/runner.hpp"
 #include "runner/cli/settings.hpp"
 
+// The one place where the runner ends the process: every error below comes
+// back here as a result.
 namespace runner {
 namespace {
 [[noreturn]] void fail_with(const std::string& line) {
   (void)platform::write_all(platform::Stream::Err, line);
   platform::exit_process(101);
+}
+
+// Reported as a failure of the main thread, where it was found.
+[[noreturn]] void stop(const RunnerStop& stop) {
+  write_abort_report(stop.where, stop.message);
+  platform::exit_process(101);
+}
+
+// What a run reads from the environment as it starts, before its first
+// report line.
+ExecutionSettings execution_settings(const RunOptions& options) {
+  auto golden = read_golden_settings();
+  if (!golden) stop(golden.error());
+  set_golden_settings(golden.value());
+  ExecutionSettings settings;
+  auto threads = effective_thread_count(options);
+  if (!threads) stop(threads.error());
+  settings.threads = threads.value();
+  auto stack = settings::min_stack();
+  if (!stack) stop(stack.error());
+  if (stack.value()) platform::set_default_stack_size(*stack.value());
+  return settings;
 }
 }  // namespace
 
@@ -30,6 +59,7 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   ParseOutcome parsed = parse_run_options(args);
   if (std::holds_alternative<HelpShown>(parsed)) return;
   if (const auto* error = std::get_if<ParseError>(&parsed)) fail_with("error: " + error->message + "\n");
+  if (const auto* stopped = std::get_if<RunnerStop>(&parsed)) stop(*stopped);
   const RunOptions& options = std::get<RunOptions>(parsed);
 
   // Tells the engine that started this process that its shards are honoured.
@@ -47,6 +77,8 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
     return;
   }
 
+  const ExecutionSettings settings = execution_settings(options);
+
   // Before the run's first thread, which inherits the blocked signals.
   watch_interruptions();
 
@@ -54,10 +86,13 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   // line by line, in step with the report, instead of when the process ends.
   install_stream_capture();
   if (!options.no_capture) install_capture_hooks();
-  platform::Result<bool> passed = run_console(options, tests);
+  auto passed = run_console(options, tests, settings);
   remove_failure_hook();
 
-  if (!passed) fail_with("error: io error when running tests: " + passed.error().debug() + "\n");
+  if (!passed) {
+    if (const auto* stopped = std::get_if<RunnerStop>(&passed.error())) stop(*stopped);
+    fail_with("error: io error when running tests: " + std::get<platform::IoError>(passed.error()).debug() + "\n");
+  }
   if (!passed.value()) platform::exit_process(101);
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/output.hpp"
-#include "runner/failure/abort_report.hpp"
 #include "runner/cli/option_table.hpp"
 
 namespace runner {
@@ -137,9 +136,8 @@ std::string help_text(std::string_view program_name) {
   return text;
 }
 
-void write_help(std::string_view program_name) {
-  auto written = platform::write_all(platform::Stream::Out, help_text(program_name));
-  if (!written) stop_runner("failed to write the help text: " + written.error().display());
+platform::Status write_help(std::string_view program_name) {
+  return platform::write_all(platform::Stream::Out, help_text(program_name));
 }
 
 }  // namespace runner

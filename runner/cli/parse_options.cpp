@@ -1,11 +1,11 @@
+#include "runner/cli/parse_options.hpp"
+
 #include <array>
 #include <string_view>
 
 #include "platform/output.hpp"
-#include "runner/failure/abort_report.hpp"
 #include "runner/cli/arg_split.hpp"
 #include "runner/cli/help.hpp"
-#include "runner/core/options.hpp"
 #include "runner/cli/settings.hpp"
 #include "text/parse_int.hpp"
 
@@ -42,17 +42,26 @@ std::string needs_unstable(std::string_view what, std::string_view name) {
          " is accepted only with -Z unstable-options, when unstable features are enabled";
 }
 
+// A step's error text, or a bad setting it read.
+struct Failure {
+  Failure(const char* text) : what(ParseError{text}) {}
+  Failure(std::string text) : what(ParseError{std::move(text)}) {}
+  Failure(RunnerStop stop) : what(std::move(stop)) {}
+  std::variant<ParseError, RunnerStop> what;
+};
+
 // Builds the record from a split argument list; the first failing step
 // gives the error.
 class Builder {
  public:
   explicit Builder(const SplitArgs& args) : args_(args) {}
 
-  base::Result<RunOptions, std::string> build() {
+  base::Result<RunOptions, Failure> build() {
     if (auto error = unstable()) return *error;
     for (Opt opt : kGatedFlags)
-      if (args_.given(opt) && !unstable_) return needs_unstable("flag", name_of(opt));
-    if (args_.given(Opt::ReportTime) || args_.given(Opt::EnsureTime)) timing();
+      if (args_.given(opt) && !unstable_) return Failure(needs_unstable("flag", name_of(opt)));
+    if (args_.given(Opt::ReportTime) || args_.given(Opt::EnsureTime))
+      if (auto error = timing()) return *error;
     if (auto error = shuffle()) return *error;
     options_.exact = args_.given(Opt::Exact);
     options_.list = args_.given(Opt::List);
@@ -61,7 +70,7 @@ class Builder {
     options_.tests_enabled = !args_.given(Opt::Bench) || args_.given(Opt::Test);
     if (args_.given(Opt::Logfile)) options_.log_file = std::filesystem::path(args_.of(Opt::Logfile)[0]);
     if (args_.given(Opt::IncludeIgnored) && args_.given(Opt::Ignored))
-      return std::string("the options --include-ignored and --ignored are mutually exclusive");
+      return Failure("the options --include-ignored and --ignored are mutually exclusive");
     options_.ignored_mode = args_.given(Opt::IncludeIgnored) ? IgnoredMode::Include
                             : args_.given(Opt::Ignored)      ? IgnoredMode::Only
                                                              : IgnoredMode::Normal;
@@ -76,12 +85,12 @@ class Builder {
     options_.force_run_in_process = args_.given(Opt::ForceRunInProcess);
     options_.exclude_expected_failures = args_.given(Opt::ExcludeShouldPanic);
     options_.abort_on_failure = false;
-    engine_settings();
+    if (auto error = engine_settings()) return *error;
     return std::move(options_);
   }
 
  private:
-  using Error = std::optional<std::string>;
+  using Error = std::optional<Failure>;
 
   const std::string& value(Opt opt) const { return args_.of(opt)[0]; }
 
@@ -95,8 +104,7 @@ class Builder {
     return std::nullopt;
   }
 
-  // A bad time-limit setting stops the runner rather than failing the parse.
-  void timing() {
+  Error timing() {
     TimingOptions timing;
     timing.fail_on_critical = args_.given(Opt::EnsureTime);
     const std::pair<const char*, TimeLimits*> limits[] = {{settings::kTimeUnit, &timing.unit},
@@ -104,10 +112,11 @@ class Builder {
                                                           {settings::kTimeDoctest, &timing.documentation}};
     for (auto [name, target] : limits) {
       auto read = settings::time_limits(name, *target);
-      if (!read) stop_runner(read.error());
+      if (!read) return read.error();
       *target = read.value();
     }
     options_.timing = timing;
+    return std::nullopt;
   }
 
   Error shuffle() {
@@ -124,23 +133,24 @@ class Builder {
       options_.shuffle_seed = seed.value();
     } else if (unstable_) {
       auto seed = settings::shuffle_seed();
-      if (!seed) stop_runner(seed.error());
+      if (!seed) return seed.error();
       options_.shuffle_seed = seed.value();
     }
     return std::nullopt;
   }
 
   // A bad value stops the runner, as the other settings do.
-  void engine_settings() {
+  Error engine_settings() {
     auto shard = settings::shard();
-    if (!shard) stop_runner(shard.error());
+    if (!shard) return shard.error();
     options_.shard = shard.value();
     for (auto [name, target] : {std::pair{settings::kShardStatusFile, &options_.shard_status_file},
                                 std::pair{settings::kJunitFile, &options_.junit_file}}) {
       auto path = settings::path(name);
-      if (!path) stop_runner(path.error());
+      if (!path) return path.error();
       *target = path.value();
     }
+    return std::nullopt;
   }
 
   Error threads() {
@@ -190,11 +200,12 @@ ParseOutcome parse_run_options(std::span<const std::string> args) {
   auto split = split_args(args, parse_table());
   if (!split) return ParseError{split.error()};
   if (split.value().given(Opt::Help)) {
-    write_help(args.empty() ? std::string_view() : std::string_view(args[0]));
+    auto written = write_help(args.empty() ? std::string_view() : std::string_view(args[0]));
+    if (!written) return RunnerStop("failed to write the help text: " + written.error().display());
     return HelpShown{};
   }
   auto built = Builder(split.value()).build();
-  if (!built) return ParseError{built.error()};
+  if (!built) return std::visit([](const auto& error) -> ParseOutcome { return error; }, built.error().what);
   if (built.value().log_file) (void)platform::write_all(platform::Stream::Out, "warning: `--logfile` is deprecated");
   return std::move(built).value();
 }

@@ -9,14 +9,15 @@
 namespace runner::settings {
 namespace {
 
-std::string named_value(std::string_view name, std::string_view value, std::string_view should_be) {
+RunnerStop named_value(std::string_view name, std::string_view value, std::string_view should_be,
+                       SourceLocation where = SourceLocation::current()) {
   std::string s(name);
   s += " should be ";
   s += should_be;
   s += ", but is `";
   s += value;
   s += '`';
-  return s;
+  return RunnerStop(std::move(s), where);
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ bool switched_on(const char* name) {
   return value && *value != "0";
 }
 
-base::Result<std::optional<std::uint64_t>, std::string> shuffle_seed() {
+base::Result<std::optional<std::uint64_t>, RunnerStop> shuffle_seed() {
   const auto value = read(kShuffleSeed);
   if (!value) return std::optional<std::uint64_t>();
   auto seed = text::parse_u64(*value);
@@ -40,7 +41,7 @@ base::Result<std::optional<std::uint64_t>, std::string> shuffle_seed() {
   return std::optional<std::uint64_t>(seed.value());
 }
 
-base::Result<std::optional<std::size_t>, std::string> thread_count() {
+base::Result<std::optional<std::size_t>, RunnerStop> thread_count() {
   const auto value = read(kThreads);
   if (!value) return std::optional<std::size_t>();
   auto count = text::parse_usize(*value);
@@ -48,7 +49,7 @@ base::Result<std::optional<std::size_t>, std::string> thread_count() {
   return std::optional<std::size_t>(count.value());
 }
 
-base::Result<bool, std::string> on_off(const char* name) {
+base::Result<bool, RunnerStop> on_off(const char* name) {
   const auto value = read(name);
   if (!value || *value == "0") return false;
   if (*value == "1") return true;
@@ -73,7 +74,7 @@ std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value) {
   return total;
 }
 
-base::Result<std::optional<std::chrono::nanoseconds>, std::string> tool_timeout() {
+base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> tool_timeout() {
   const auto value = read(kToolTimeout);
   if (!value) return std::optional<std::chrono::nanoseconds>();
   auto limit = parse_seconds(*value);
@@ -81,42 +82,56 @@ base::Result<std::optional<std::chrono::nanoseconds>, std::string> tool_timeout(
   return limit;
 }
 
-base::Result<std::optional<std::filesystem::path>, std::string> path(const char* name) {
+base::Result<std::optional<std::filesystem::path>, RunnerStop> path(const char* name) {
   const auto value = platform::env_var(name);
   if (!value) return std::optional<std::filesystem::path>();
   if (value->empty()) return named_value(name, *value, "a file path");
   return std::optional<std::filesystem::path>(*value);
 }
 
-base::Result<std::optional<Shard>, std::string> shard() {
+base::Result<std::optional<Shard>, RunnerStop> shard() {
   const auto total = read(kTotalShards);
   const auto index = read(kShardIndex);
   if (!total && !index) return std::optional<Shard>();
-  if (!total) return std::string(kTotalShards) + " should be set along with " + kShardIndex + ", but is not set";
+  if (!total) return RunnerStop(std::string(kTotalShards) + " should be set along with " + kShardIndex + ", but is not set");
   auto count = text::parse_usize(*total);
   if (!count || count.value() == 0) return named_value(kTotalShards, *total, "a positive integer");
   const std::string below = "a number below " + std::string(kTotalShards) + " (" + std::to_string(count.value()) + ")";
-  if (!index) return std::string(kShardIndex) + " should be " + below + ", but is not set";
+  if (!index) return RunnerStop(std::string(kShardIndex) + " should be " + below + ", but is not set");
   auto position = text::parse_usize(*index);
   if (!position || position.value() >= count.value()) return named_value(kShardIndex, *index, below);
   return std::optional<Shard>(Shard{position.value(), count.value()});
 }
 
-base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value) {
+base::Result<std::optional<std::size_t>, RunnerStop> min_stack() {
+  const auto value = read(kMinStack);
+  if (!value) return std::optional<std::size_t>();
+  auto bytes = text::parse_usize(*value);
+  if (!bytes) return named_value(kMinStack, *value, "a number of bytes");
+  return std::optional<std::size_t>(bytes.value());
+}
+
+BacktraceStyle backtrace() {
+  const auto value = read(kBacktrace);
+  if (!value || *value == "0") return BacktraceStyle::Off;
+  return *value == "full" ? BacktraceStyle::Full : BacktraceStyle::Short;
+}
+
+base::Result<TimeLimits, RunnerStop> parse_time_limits(std::string_view name, std::string_view value) {
   const auto comma = value.find(',');
   if (comma == std::string_view::npos)
-    return "Duration variable " + std::string(name) + " expected to have 2 numbers separated by comma, but got " +
-           std::string(value);
+    return RunnerStop("Duration variable " + std::string(name) +
+                      " expected to have 2 numbers separated by comma, but got " + std::string(value));
   std::uint64_t millis[2];
   const std::string_view parts[2] = {value.substr(0, comma), value.substr(comma + 1)};
   for (int i = 0; i < 2; ++i) {
     auto parsed = text::parse_u64(parts[i]);
     if (!parsed)
-      return "Duration value in variable " + std::string(name) + " is expected to be a number, but got " +
-             std::string(parts[i]);
+      return RunnerStop("Duration value in variable " + std::string(name) + " is expected to be a number, but got " +
+                        std::string(parts[i]));
     millis[i] = parsed.value();
   }
-  if (millis[1] < millis[0]) return std::string("Test execution warn time should be less or equal to the critical time");
+  if (millis[1] < millis[0]) return RunnerStop("Test execution warn time should be less or equal to the critical time");
   // Milliseconds beyond what nanoseconds hold saturate rather than wrap.
   auto to_nanos = [](std::uint64_t ms) {
     constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::chrono::nanoseconds::max().count()) / 1'000'000;
@@ -125,7 +140,7 @@ base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, s
   return TimeLimits{to_nanos(millis[0]), to_nanos(millis[1])};
 }
 
-base::Result<TimeLimits, std::string> time_limits(const char* name, TimeLimits fallback) {
+base::Result<TimeLimits, RunnerStop> time_limits(const char* name, TimeLimits fallback) {
   const auto value = read(name);
   if (!value) return fallback;
   return parse_time_limits(name, *value);

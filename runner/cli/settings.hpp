@@ -1,7 +1,7 @@
 #pragma once
 // The runner's environment settings. Each is read only where the run needs
-// it; a value that is not valid UTF-8 counts as absent. Errors are the texts
-// that stop the runner.
+// it; a value that is not valid UTF-8 counts as absent. A bad value stops the
+// runner.
 
 #include <chrono>
 #include <cstddef>
@@ -13,6 +13,7 @@
 
 #include "base/result.hpp"
 #include "runner/core/options.hpp"
+#include "runner/core/runner_stop.hpp"
 
 namespace runner::settings {
 
@@ -32,32 +33,41 @@ inline constexpr const char* kTotalShards = "TEST_TOTAL_SHARDS";
 inline constexpr const char* kShardIndex = "TEST_SHARD_INDEX";
 inline constexpr const char* kShardStatusFile = "TEST_SHARD_STATUS_FILE";
 inline constexpr const char* kJunitFile = "XML_OUTPUT_FILE";
+inline constexpr const char* kMinStack = "JUX_MIN_STACK";
+inline constexpr const char* kBacktrace = "JUX_BACKTRACE";
 
 std::optional<std::string> read(const char* name);
 
 // A path setting: any bytes but the empty text, which is an error.
-base::Result<std::optional<std::filesystem::path>, std::string> path(const char* name);
+base::Result<std::optional<std::filesystem::path>, RunnerStop> path(const char* name);
 
 // Present with any value but "0".
 bool switched_on(const char* name);
 
-base::Result<std::optional<std::uint64_t>, std::string> shuffle_seed();
+base::Result<std::optional<std::uint64_t>, RunnerStop> shuffle_seed();
 // Absent, or a number above zero.
-base::Result<std::optional<std::size_t>, std::string> thread_count();
+base::Result<std::optional<std::size_t>, RunnerStop> thread_count();
+
+// Absent, or the stack size of worker threads in bytes.
+base::Result<std::optional<std::size_t>, RunnerStop> min_stack();
+
+enum class BacktraceStyle { Off, Short, Full };
+// Absent or "0": off; "full": every frame; any other value: the short form.
+BacktraceStyle backtrace();
 
 // Absent or "0": off; "1": on.
-base::Result<bool, std::string> on_off(const char* name);
+base::Result<bool, RunnerStop> on_off(const char* name);
 // Absent, or a positive decimal number of seconds ("30", "2.5").
-base::Result<std::optional<std::chrono::nanoseconds>, std::string> tool_timeout();
+base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> tool_timeout();
 // A positive decimal number of seconds with at most nine decimals' worth of
 // precision kept; too large a value saturates.
 std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value);
 // Both shard settings, or neither.
-base::Result<std::optional<Shard>, std::string> shard();
+base::Result<std::optional<Shard>, RunnerStop> shard();
 
 // "WARN,CRITICAL" in milliseconds; `name` only goes into the messages.
-base::Result<TimeLimits, std::string> parse_time_limits(std::string_view name, std::string_view value);
+base::Result<TimeLimits, RunnerStop> parse_time_limits(std::string_view name, std::string_view value);
 // The setting's limits, or `fallback` when it is absent.
-base::Result<TimeLimits, std::string> time_limits(const char* name, TimeLimits fallback);
+base::Result<TimeLimits, RunnerStop> time_limits(const char* name, TimeLimits fallback);
 
 }  // namespace runner::settings

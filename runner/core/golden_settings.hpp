@@ -13,9 +13,6 @@ struct GoldenSettings {
   std::optional<std::chrono::nanoseconds> tool_timeout;  // none: no limit
 };
 
-// The settings from the environment; a bad value stops the runner.
-GoldenSettings read_golden_settings();
-
 // What the test bodies of this run go by: all off until the run sets them.
 const GoldenSettings& golden_settings();
 void set_golden_settings(const GoldenSettings& settings);

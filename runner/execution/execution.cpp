@@ -115,12 +115,11 @@ platform::Status execute_run(const RunOptions& options, std::span<const TestEntr
   JUX_TRY(sink(FilteredCount{prepared.filtered_out}));
   JUX_TRY(sink(RunStart{prepared.tests.size(), prepared.shuffle_seed}));
 
-  const std::size_t threads = effective_thread_count(options);
   RunState run{options, {options.no_capture, options.timing}, std::move(prepared.tests)};
   // Workers still running when the loop returns early are detached with
   // their handles: they finish into the queue, which outlives them.
-  if (threads == 1) return serial_loop(run, sink);
-  return parallel_loop(run, threads, settings.slow_after, sink);
+  if (settings.threads == 1) return serial_loop(run, sink);
+  return parallel_loop(run, settings.threads, settings.slow_after, sink);
 }
 
 }  // namespace runner

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/backtrace.hpp"
-#include "platform/env.hpp"
 #include "platform/output.hpp"
 #include "platform/process_exit.hpp"
 #include "platform/thread_identity.hpp"
+#include "runner/cli/settings.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"
 
@@ -24,6 +24,7 @@ constexpr std::string_view kShortNote =
 constexpr std::size_t kReportBuffer = 512;
 
 enum class Backtrace : int { Unread, Off, Short, Full };
+constexpr Backtrace kStyles[] = {Backtrace::Off, Backtrace::Short, Backtrace::Full};  // by BacktraceStyle
 
 std::mutex g_report_lock;
 std::atomic<bool> g_first_failure{true};
@@ -33,8 +34,7 @@ std::atomic<Backtrace> g_backtrace{Backtrace::Unread};
 Backtrace backtrace_setting() {
   Backtrace current = g_backtrace.load();
   if (current != Backtrace::Unread) return current;
-  const auto value = platform::env_var("JUX_BACKTRACE");
-  const Backtrace read = !value || *value == "0" ? Backtrace::Off : *value == "full" ? Backtrace::Full : Backtrace::Short;
+  const Backtrace read = kStyles[static_cast<std::size_t>(settings::backtrace())];
   Backtrace expected = Backtrace::Unread;
   return g_backtrace.compare_exchange_strong(expected, read) ? read : expected;
 }

@@ -61,6 +61,7 @@ RunOptions threads(std::size_t n) {
 }
 
 Recorder run(const RunOptions& options, const std::vector<TestEntry>& table, ExecutionSettings settings = {}) {
+  settings.threads = options.thread_count.value_or(1);
   Recorder recorder;
   EXPECT_TRUE(execute_run(options, table, std::ref(recorder), settings));
   return recorder;
@@ -177,7 +178,8 @@ TEST(Execution, SinkErrorEndsTheRun) {
     if (std::holds_alternative<TestStarted>(event)) return platform::IoError::from_kind(platform::IoErrorKind::BrokenPipe);
     return {};
   };
-  auto status = execute_run(threads(2), std::vector<TestEntry>{entry("a", passing()), entry("b", passing())}, sink);
+  auto status = execute_run(threads(2), std::vector<TestEntry>{entry("a", passing()), entry("b", passing())}, sink,
+                            {.threads = 2});
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error().kind(), platform::IoErrorKind::BrokenPipe);
   EXPECT_EQ(calls, 3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/cli/arg_split.hpp"
+#include "runner/cli/parse_options.hpp"
 #include "runner/core/options.hpp"
 
 namespace {

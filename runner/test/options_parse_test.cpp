@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/core/options.hpp"
+#include "runner/cli/parse_options.hpp"
 #include "runner/cli/settings.hpp"
+#include "runner/cli/thread_count.hpp"
+#include "runner/core/options.hpp"
+#include "runner/terminal/color_in_effect.hpp"
 
 namespace {
 
@@ -44,6 +47,7 @@ class ParseOptions : public ::testing::Test {
   static RunOptions options(Args args, const Env& env = {}) {
     auto outcome = parse(std::move(args), env);
     if (auto* error = std::get_if<runner::ParseError>(&outcome)) ADD_FAILURE() << error->message;
+    if (auto* stop = std::get_if<runner::RunnerStop>(&outcome)) ADD_FAILURE() << stop->message;
     if (auto* parsed = std::get_if<RunOptions>(&outcome)) return *parsed;
     return {};
   }
@@ -241,7 +245,7 @@ TEST(TimeLimitSetting, ParsesTwoMillisecondValues) {
       continue;
     }
     ASSERT_FALSE(limits.ok()) << c.value;
-    EXPECT_EQ(limits.error(), c.error);
+    EXPECT_EQ(limits.error().message, c.error);
   }
   auto huge = runner::settings::parse_time_limits(name, "18446744073709551615,18446744073709551615");
   ASSERT_TRUE(huge.ok());
@@ -252,12 +256,12 @@ TEST_F(ParseOptions, ThreadCountFromOptionSettingOrProcessors) {
   RunOptions o;
   o.thread_count = 3;
   set({{"JUX_TEST_THREADS", "bogus"}});
-  EXPECT_EQ(runner::effective_thread_count(o), 3u) << "the option wins; the setting is not read";
+  EXPECT_EQ(runner::effective_thread_count(o).value(), 3u) << "the option wins; the setting is not read";
   o.thread_count.reset();
   set({{"JUX_TEST_THREADS", "+7"}});
-  EXPECT_EQ(runner::effective_thread_count(o), 7u);
+  EXPECT_EQ(runner::effective_thread_count(o).value(), 7u);
   set({});
-  EXPECT_GE(runner::effective_thread_count(o), 1u);
+  EXPECT_GE(runner::effective_thread_count(o).value(), 1u);
 }
 
 TEST(ThreadCountSetting, RefusesWhatIsNotAPositiveNumber) {
@@ -265,7 +269,7 @@ TEST(ThreadCountSetting, RefusesWhatIsNotAPositiveNumber) {
     setenv("JUX_TEST_THREADS", value, 1);
     auto count = runner::settings::thread_count();
     ASSERT_FALSE(count.ok()) << value;
-    EXPECT_EQ(count.error(), "JUX_TEST_THREADS should be a positive integer, but is `" + std::string(value) + "`");
+    EXPECT_EQ(count.error().message, "JUX_TEST_THREADS should be a positive integer, but is `" + std::string(value) + "`");
   }
   unsetenv("JUX_TEST_THREADS");
 }

@@ -1,0 +1,16 @@
+#include "runner/cli/thread_count.hpp"
+
+#include "platform/cpu_count.hpp"
+#include "runner/cli/settings.hpp"
+
+namespace runner {
+
+base::Result<std::size_t, RunnerStop> effective_thread_count(const RunOptions& options) {
+  if (options.thread_count) return *options.thread_count;
+  auto setting = settings::thread_count();
+  if (!setting) return setting.error();
+  if (setting.value()) return *setting.value();
+  return platform::available_cpu_count().value_or(1);
+}
+
+}  // namespace runner
