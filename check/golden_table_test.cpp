@@ -43,7 +43,7 @@ TEST(GoldenTable, SpansPointAtEachNameInTheSource) {
     EXPECT_EQ(m[4], m[2]) << name;
     EXPECT_EQ(std::stoul(m[5]), col + name.size()) << name;
     ASSERT_LE(line, lines.size()) << name;
-    EXPECT_EQ(lines[line - 1].substr(col - 1, name.size() + 1), name + "(") << name << " at " << line << ":" << col;
+    EXPECT_EQ(lines[line - 1].substr(col - 1, name.size() + 1), name + ")") << name << " at " << line << ":" << col;
   }
   EXPECT_EQ(names.size(), 9u) << r.out;
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));

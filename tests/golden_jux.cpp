@@ -16,9 +16,23 @@
 namespace golden {
 namespace {
 
+struct Scenario {
+  std::string_view name;
+  std::size_t line;    // where the name stands
+  std::size_t column;
+  void (*body)();
+};
+
+// Defines a scenario and records where its name stands, for the test's span:
+// on the macro's line, just after "GOLDEN_SCENARIO(" at the line's start.
+#define GOLDEN_SCENARIO(name)                                                             \
+  void name();                                                                            \
+  constexpr Scenario name##_scenario{#name, __LINE__, sizeof("GOLDEN_SCENARIO("), name}; \
+  void name()
+
 bool contains(std::string_view text, std::string_view marker) { return text.find(marker) != std::string_view::npos; }
 
-void golden_list_empty() {
+GOLDEN_SCENARIO(golden_list_empty) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"list"}), "failed to run jux.sh list");
   check_exit_code(out, "list_empty");
@@ -29,7 +43,7 @@ void golden_list_empty() {
   }
 }
 
-void golden_unknown_cmd() {
+GOLDEN_SCENARIO(golden_unknown_cmd) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"foobar"}), "failed to run jux.sh foobar");
   check_exit_code(out, "unknown_cmd");
@@ -38,7 +52,7 @@ void golden_unknown_cmd() {
   if (!contains(err, "Usage:")) fail_test("unknown_cmd stderr should contain 'Usage:', got: " + err);
 }
 
-void golden_stop_nonexistent() {
+GOLDEN_SCENARIO(golden_stop_nonexistent) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"stop", "nosuchid"}), "failed to run jux.sh stop nosuchid");
   check_exit_code(out, "stop_nonexistent");
@@ -48,19 +62,19 @@ void golden_stop_nonexistent() {
   }
 }
 
-void golden_cleanup_session_empty() {
+GOLDEN_SCENARIO(golden_cleanup_session_empty) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"cleanup-session"}), "failed to run jux.sh cleanup-session");
   check_exit_code(out, "cleanup_session_empty");
 }
 
-void golden_session_resume_empty() {
+GOLDEN_SCENARIO(golden_session_resume_empty) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"session-resume"}), "failed to run jux.sh session-resume");
   check_exit_code(out, "session_resume_empty");
 }
 
-void golden_setup() {
+GOLDEN_SCENARIO(golden_setup) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"setup", "testid"}), "failed to run jux.sh setup testid");
   check_exit_code(out, "setup");
@@ -70,7 +84,7 @@ void golden_setup() {
              R"(home.path().join(".kvo/juxery/testid/ready").exists())");
 }
 
-void golden_deliver() {
+GOLDEN_SCENARIO(golden_deliver) {
   SandboxHome home = make_sandbox_home();
   // Preparation only: how setup ended is not looked at.
   (void)require_ok(run_tool(home, {"setup", "recvr"}), "setup recvr failed");
@@ -83,7 +97,7 @@ void golden_deliver() {
   (void)run_tool(home, {"stop", "recvr"});
 }
 
-void golden_deliver_no_target() {
+GOLDEN_SCENARIO(golden_deliver_no_target) {
   SandboxHome home = make_sandbox_home();
   platform::Command deliver = pipeline_command(home, tool_script("echo 'msg' | {} deliver nosuchid fromid"));
   platform::CapturedRun out = require_ok(platform::run_captured(deliver), "deliver_no_target failed");
@@ -94,25 +108,23 @@ void golden_deliver_no_target() {
   }
 }
 
-void golden_stop_all() {
+GOLDEN_SCENARIO(golden_stop_all) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"stop", "--all"}), "failed to run jux.sh stop --all");
   check_exit_code(out, "stop_all");
 }
 
-// `line` is where the scenario's name stands above, at column 6 (after "void ").
-runner::TestEntry golden_test(std::string_view name, std::size_t line, void (*scenario)()) {
-  constexpr std::size_t kNameColumn = 6;
+runner::TestEntry golden_test(const Scenario& scenario) {
   return {
-      .name = name,
+      .name = scenario.name,
       .source_path = __FILE__,
-      .start_line = line,
-      .start_col = kNameColumn,
-      .end_line = line,
-      .end_col = kNameColumn + name.size(),
+      .start_line = scenario.line,
+      .start_col = scenario.column,
+      .end_line = scenario.line,
+      .end_col = scenario.column + scenario.name.size(),
       .kind = runner::TestKind::Integration,
-      .body = [scenario]() -> std::optional<std::string> {
-        scenario();
+      .body = [body = scenario.body]() -> std::optional<std::string> {
+        body();
         return std::nullopt;
       },
   };
@@ -120,15 +132,15 @@ runner::TestEntry golden_test(std::string_view name, std::size_t line, void (*sc
 
 // Sorted by name.
 const std::array<runner::TestEntry, 9> kTests{
-    golden_test("golden_cleanup_session_empty", 51, golden_cleanup_session_empty),
-    golden_test("golden_deliver", 73, golden_deliver),
-    golden_test("golden_deliver_no_target", 86, golden_deliver_no_target),
-    golden_test("golden_list_empty", 21, golden_list_empty),
-    golden_test("golden_session_resume_empty", 57, golden_session_resume_empty),
-    golden_test("golden_setup", 63, golden_setup),
-    golden_test("golden_stop_all", 97, golden_stop_all),
-    golden_test("golden_stop_nonexistent", 41, golden_stop_nonexistent),
-    golden_test("golden_unknown_cmd", 32, golden_unknown_cmd),
+    golden_test(golden_cleanup_session_empty_scenario),
+    golden_test(golden_deliver_scenario),
+    golden_test(golden_deliver_no_target_scenario),
+    golden_test(golden_list_empty_scenario),
+    golden_test(golden_session_resume_empty_scenario),
+    golden_test(golden_setup_scenario),
+    golden_test(golden_stop_all_scenario),
+    golden_test(golden_stop_nonexistent_scenario),
+    golden_test(golden_unknown_cmd_scenario),
 };
 
 }  // namespace

@@ -33,6 +33,8 @@ struct FinishedTest {
 struct FilteredCount { std::size_t count; };
 struct RunStart { std::size_t test_count; std::optional<std::uint64_t> shuffle_seed; };
 struct TestStarted { TestEntry entry; };
+// How long a test runs before it is announced as slow.
+inline constexpr std::chrono::seconds kSlowTestAfter{60};
 struct SlowTest { TestEntry entry; };
 struct TestFinished { FinishedTest test; };
 

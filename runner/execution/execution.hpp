@@ -15,14 +15,15 @@ namespace runner {
 // Called on the thread that runs execute_run only, one event at a time.
 using EventSink = std::function<platform::Status(const RunEvent&)>;
 
-// How long a test may run before it is announced as slow. The runner's own
-// tests shorten it; everyone else keeps the default.
 struct ExecutionSettings {
-  std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
+  std::size_t threads = 1;  // tests run at once: the run's effective_thread_count
+  // How long a test may run before it is announced as slow. The runner's
+  // own tests shorten it; everyone else keeps the default.
+  std::chrono::steady_clock::duration slow_after = kSlowTestAfter;
 };
 
 // Selects and orders the tests, runs each on a worker of its own (at most
-// effective_thread_count at once) and feeds the sink. Returns the first
+// `settings.threads` at once) and feeds the sink. Returns the first
 // error of the sink; tests still running then are abandoned.
 platform::Status execute_run(const RunOptions& options, std::span<const TestEntry> table, const EventSink& sink,
                              const ExecutionSettings& settings = {});

@@ -66,7 +66,8 @@ std::string_view name_part(const TestEntry& entry, std::string& out) {
 }
 
 platform::Status write_slow_test(Terminal& terminal, const TestEntry& entry) {
-  return write_plain(terminal, "test " + std::string(entry.name) + " has been running for over 60 seconds\n");
+  return write_plain(terminal, "test " + std::string(entry.name) + " has been running for over " +
+                                   std::to_string(kSlowTestAfter.count()) + " seconds\n");
 }
 
 platform::Status write_section(Terminal& terminal, std::string_view heading,
