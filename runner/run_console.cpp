@@ -29,7 +29,7 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
   }
   // A JUnit file that cannot be written ends the run before its first line.
   if (options.junit_file) {
-    if (auto status = check_junit_file(*options.junit_file); !status) return status.error();
+    if (auto status = check_junit_file(*options.junit_file); !status) return RunFailure(status.error());
     writer = report_pair(std::move(writer), make_junit_file_writer(*options.junit_file));
   }
 
