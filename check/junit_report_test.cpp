@@ -40,8 +40,10 @@ std::string scrub_report(const std::string& doc) {
 }
 
 void expect_valid(const check::ProcessResult& r) {
-  EXPECT_EQ(check::junit_schema_problem(r.out), "") << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line";
+  // A plain clone has no schemas beside it: the rest of the test still runs.
+  if (!check::junit_schemas_present()) GTEST_SKIP() << check::kNoJunitSchemas;
+  EXPECT_EQ(check::junit_schema_problem(r.out), "") << r.out;
 }
 
 TEST(JunitReport, ListingIsThePlainOne) {
