@@ -26,6 +26,9 @@ std::size_t stack_of_new_thread(std::size_t requested) {
 // Sizes below the system's minimum, or between pages, still start a thread:
 // raised to the minimum and rounded up to whole pages.
 TEST(StartThread, StackSizeRaisedToTheMinimumInWholePages) {
+#ifdef JUX_SANITIZED
+  GTEST_SKIP() << "a sanitizer's run time needs more stack than the system's minimum";
+#endif
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   const auto min_size = static_cast<std::size_t>(PTHREAD_STACK_MIN);
   for (std::size_t requested : {std::size_t{0}, std::size_t{1}, min_size - 1, min_size + 1, 3 * page * 32 + 5}) {
