@@ -20,17 +20,17 @@ Result<OutputFile> OutputFile::create(const std::filesystem::path& path) {
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    if (file_ != kClosed) ::close(static_cast<int>(file_));
+    file_ = other.file_;
+    other.file_ = kClosed;
   }
   return *this;
 }
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (file_ != kClosed) ::close(static_cast<int>(file_));
 }
 
-Status OutputFile::write(std::string_view bytes) { return write_all_fd(fd_, bytes); }
+Status OutputFile::write(std::string_view bytes) { return write_all_fd(static_cast<int>(file_), bytes); }
 
 }  // namespace platform

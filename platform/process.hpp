@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,5 +49,9 @@ struct CapturedRun {
 // `timeout`, a run still going when it passes is ended, its whole process
 // group with it, and gives a TimedOut error that names the limit.
 Result<CapturedRun> run_captured(const Command& command);
+
+// Starts the command with `input` on its standard input, then end of file,
+// and with this process's standard output and error; waits for it to exit.
+Result<ExitStatus> run_with_input(const Command& command, std::string_view input);
 
 }  // namespace platform

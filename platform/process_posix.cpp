@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/fd_write_posix.hpp"
 #include "platform/process_gate.hpp"
 #include "platform/process_groups.hpp"
 #include "platform/run_deadline_posix.hpp"
@@ -295,6 +296,34 @@ Result<CapturedRun> run_captured(const Command& command) {
   if (!status) return status.error();
   run.status = status.value();
   return run;
+}
+
+Result<ExitStatus> run_with_input(const Command& command, std::string_view input) {
+  std::string program = command.program;
+  if (command.search_path) {
+    auto found = find_on_path(program);
+    if (!found) return found.error();
+    program = std::move(found).value();
+  }
+  std::vector<std::string> argv_strings{command.program};
+  argv_strings.insert(argv_strings.end(), command.args.begin(), command.args.end());
+  std::vector<char*> argv = pointers(argv_strings);
+  std::vector<std::string> env_strings = child_environment(command);
+  std::vector<char*> envp = pointers(env_strings);
+
+  auto in = make_pipe();
+  if (!in) return in.error();
+  SpawnSetup setup;
+  if (int rc = setup.prepare(in.value().read.get(), STDOUT_FILENO, STDERR_FILENO)) return IoError::os(rc);
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), envp.data());
+  in.value().read.reset();
+  if (rc != 0) return IoError::os(rc);
+  // A child that stops reading early ends the write with an error, which is
+  // no failure of the run.
+  (void)write_all_fd(in.value().write.get(), input);
+  in.value().write.reset();
+  return wait_for(pid);
 }
 
 }  // namespace platform

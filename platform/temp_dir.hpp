@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// The system's temporary directory: TMPDIR when set and not empty, else /tmp;
+// The system's temporary directory (POSIX: TMPDIR when set and not empty,
+// else /tmp; Windows: GetTempPathW);
 // a relative value is made absolute against the current directory.
 std::filesystem::path system_temp_dir();
 

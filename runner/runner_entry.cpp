@@ -5,6 +5,7 @@
 #include "platform/output.hpp"
 #include "platform/process_exit.hpp"
 #include "platform/signals.hpp"
+#include "platform/stdio_mode.hpp"
 #include "platform/thread.hpp"
 #include "runner/cli/parse_options.hpp"
 #include "runner/cli/read_golden_settings.hpp"
@@ -55,6 +56,8 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   // A closed standard output must be a write error of the report, not a death.
   platform::ignore_broken_pipe();
   platform::install_crash_report();
+  // What tests print with capture off reaches the console byte for byte.
+  platform::use_binary_stdio();
 
   ParseOutcome parsed = parse_run_options(args);
   if (std::holds_alternative<HelpShown>(parsed)) return;

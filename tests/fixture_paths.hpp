@@ -10,12 +10,12 @@ namespace golden {
 std::filesystem::path project_root();
 // <root>/tests/golden/jux
 std::filesystem::path golden_dir();
-// <root>/target/debug/jux; whether it exists is not checked.
+// <root>/target/debug/jux (jux.exe on Windows); whether it exists is not checked.
 std::filesystem::path default_tool_path();
 // JUX_BINARY when it is set and valid UTF-8 (an empty value included), else
 // the default tool path. Read on every call.
 std::filesystem::path tool_path();
-// The path as UTF-8 text (U+FFFD for invalid bytes), backslashes made forward.
+// The path as UTF-8 text (U+FFFD for what is not text), backslashes made forward.
 std::string slashed(const std::filesystem::path& path);
 
 }  // namespace golden

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "platform/program_args.hpp"
 #include "runner/runner.hpp"
 #include "tests/check.hpp"
 #include "tests/golden_compare.hpp"
@@ -147,7 +148,7 @@ const std::array<runner::TestEntry, 9> kTests{
 }  // namespace golden
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+  std::vector<std::string> args = platform::program_args(argc, argv);
   runner::runner_entry(args, golden::kTests);
   return 0;
 }

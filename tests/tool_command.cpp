@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os_string.hpp"
 #include "runner/core/golden_settings.hpp"
 #include "tests/fixture_paths.hpp"
 #include "text/utf8.hpp"
@@ -14,9 +15,9 @@ void point_at_sandbox(platform::Command& command, const SandboxHome& home, const
   const std::filesystem::path& dir = home.dir();
   std::string slashed_tool = slashed(tool);
   command.env = {
-      {"HOME", dir.native()},
-      {"USERPROFILE", dir.native()},
-      {"KVO_HOME", (dir / ".kvo").native()},
+      {"HOME", platform::os_string(dir)},
+      {"USERPROFILE", platform::os_string(dir)},
+      {"KVO_HOME", platform::os_string(dir / ".kvo")},
       {"JUX", slashed_tool},
       {"LIVE", slashed_tool + " live"},
   };
@@ -40,7 +41,7 @@ std::string shell_word(std::string_view word) {
 
 platform::Command tool_command(const SandboxHome& home) {
   std::filesystem::path tool = tool_path();
-  platform::Command command{.program = tool.native(), .timeout = runner::golden_settings().tool_timeout};
+  platform::Command command{.program = platform::os_string(tool), .timeout = runner::golden_settings().tool_timeout};
   point_at_sandbox(command, home, tool);
   return command;
 }

@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/env.hpp"
+#include "platform/os_string.hpp"
+#include "platform/program_args.hpp"
+#include "platform/stdio_mode.hpp"
 #include "tool/juxery.hpp"
 
 namespace {
@@ -43,9 +47,9 @@ std::string checked_id(const std::string& id) {
 }
 
 std::filesystem::path state_root() {
-  const char* home = std::getenv("KVO_HOME");
-  if (home == nullptr || *home == '\0') throw std::runtime_error("KVO_HOME is not set");
-  return home;
+  const auto home = platform::env_var("KVO_HOME");
+  if (!home || home->empty()) throw std::runtime_error("KVO_HOME is not set");
+  return platform::path_from_os_string(*home);
 }
 
 int setup(Args args) {
@@ -135,7 +139,9 @@ int usage_error(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+  platform::use_binary_stdio();
+  std::vector<std::string> words = platform::program_args(argc, argv);
+  if (!words.empty()) words.erase(words.begin());
   if (words.empty()) return usage_error("no command given");
   const std::string& name = words[0];
   Args args = Args(words).subspan(1);

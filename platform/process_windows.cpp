@@ -1,0 +1,250 @@
+#include "platform/process.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <cwctype>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/windows_api.hpp"
+#include "platform/windows_command_line.hpp"
+
+namespace platform {
+namespace {
+
+struct Pipe {
+  Handle read;
+  Handle write;
+};
+
+Result<Pipe> make_pipe() {
+  HANDLE r = nullptr, w = nullptr;
+  if (!::CreatePipe(&r, &w, nullptr, 0)) return IoError::last_os_error();
+  return Pipe{Handle(r), Handle(w)};
+}
+
+bool has_extension(std::wstring_view name) {
+  const std::size_t dot = name.rfind(L'.');
+  return dot != std::wstring_view::npos && name.find_first_of(L"\\/", dot) == std::wstring_view::npos;
+}
+
+bool is_file(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The first `name` (with ".exe" added when it has no extension) in a folder
+// of PATH; an empty entry is skipped.
+Result<std::wstring> find_on_path(const std::string& name) {
+  std::wstring file = wide(name);
+  if (!has_extension(file)) file += L".exe";
+  const auto path = [] {
+    std::wstring value(32767, L'\0');
+    DWORD n = ::GetEnvironmentVariableW(L"PATH", value.data(), static_cast<DWORD>(value.size()));
+    value.resize(n < value.size() ? n : 0);
+    return value;
+  }();
+  std::wstring_view dirs = path;
+  while (!dirs.empty()) {
+    const std::size_t semicolon = dirs.find(L';');
+    std::wstring dir(dirs.substr(0, semicolon));
+    dirs = semicolon == std::wstring_view::npos ? std::wstring_view() : dirs.substr(semicolon + 1);
+    if (dir.size() >= 2 && dir.front() == L'"' && dir.back() == L'"') dir = dir.substr(1, dir.size() - 2);
+    if (dir.empty()) continue;
+    std::wstring candidate = dir;
+    if (candidate.back() != L'\\' && candidate.back() != L'/') candidate += L'\\';
+    candidate += file;
+    if (is_file(candidate)) return candidate;
+  }
+  return IoError::with_message(IoErrorKind::NotFound, "program not found");
+}
+
+// Windows compares variable names without regard to case.
+bool same_name(std::wstring_view a, std::wstring_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+           return std::towupper(x) == std::towupper(y);
+         });
+}
+
+std::wstring_view name_of(std::wstring_view entry) {
+  // A leading '=' belongs to the name ("=C:=C:\\dir").
+  const std::size_t eq = entry.find(L'=', 1);
+  return entry.substr(0, eq);
+}
+
+// The inherited environment with the command's variables set on top, sorted
+// by name as the system keeps it, in one block ending with an empty entry.
+std::wstring environment_block(const Command& command) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* inherited = ::GetEnvironmentStringsW()) {
+    for (const wchar_t* at = inherited; *at != L'\0'; at += std::wcslen(at) + 1) entries.emplace_back(at);
+    ::FreeEnvironmentStringsW(inherited);
+  }
+  for (const auto& [name, value] : command.env) {
+    const std::wstring wide_name = wide(name);
+    std::erase_if(entries, [&](const std::wstring& e) { return same_name(name_of(e), wide_name); });
+    entries.push_back(wide_name + L"=" + wide(value));
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+    const std::wstring_view x = name_of(a), y = name_of(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](wchar_t p, wchar_t q) {
+      return std::towupper(p) < std::towupper(q);
+    });
+  });
+  std::wstring block;
+  for (const std::wstring& e : entries) block.append(e).push_back(L'\0');
+  if (entries.empty()) block.push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
+// Handles are made inheritable only while this lock is held, and closed in
+// this process before it is let go: a child that another thread starts at
+// the same moment never inherits this child's pipe ends (which would hold
+// its pipes open until that other child ends).
+std::mutex g_spawn_lock;
+
+struct Started {
+  Handle process;
+};
+
+// Call with g_spawn_lock held. A missing standard handle stays missing.
+Result<Started> create_process(const std::wstring& application, std::wstring& line, std::wstring& environment,
+                               HANDLE in, HANDLE out, HANDLE err) {
+  for (HANDLE h : {in, out, err}) {
+    if (h != nullptr && !::SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT))
+      return IoError::last_os_error();
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), nullptr, &startup, &info)) {
+    return IoError::last_os_error();
+  }
+  ::CloseHandle(info.hThread);
+  return Started{Handle(info.hProcess)};
+}
+
+Result<Started> start(const Command& command, Handle child_in, Handle child_out, Handle child_err) {
+  std::wstring application;
+  if (command.search_path) {
+    auto found = find_on_path(command.program);
+    if (!found) return found.error();
+    application = std::move(found).value();
+  } else {
+    application = wide(command.program);
+  }
+  std::wstring line = wide(windows_command_line(command.program, command.args));
+  std::wstring environment = environment_block(command);
+
+  std::lock_guard lock(g_spawn_lock);
+  auto started = create_process(application, line, environment, child_in.get(), child_out.get(), child_err.get());
+  child_in.reset();
+  child_out.reset();
+  child_err.reset();
+  return started;
+}
+
+Result<ExitStatus> wait_for(const Handle& process) {
+  if (::WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return IoError::last_os_error();
+  DWORD code = 0;
+  if (!::GetExitCodeProcess(process.get(), &code)) return IoError::last_os_error();
+  // Codes from 2^31 up (NTSTATUS values such as 0xC000013A) read as negative.
+  return ExitStatus{static_cast<std::int32_t>(code), 0};
+}
+
+void drain(HANDLE pipe, std::string& out) {
+  char buffer[64 * 1024];
+  while (true) {
+    DWORD n = 0;
+    if (!::ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) || n == 0) return;
+    out.append(buffer, n);
+  }
+}
+
+// The two reader threads, joined on every way out.
+class Readers {
+ public:
+  ~Readers() { join(); }
+  Status start(HANDLE out, HANDLE err, CapturedRun& run) {
+    try {
+      out_ = std::thread(drain, out, std::ref(run.stdout_bytes));
+      err_ = std::thread(drain, err, std::ref(run.stderr_bytes));
+    } catch (const std::system_error&) {
+      return IoError::from_kind(IoErrorKind::WouldBlock);
+    }
+    return {};
+  }
+  void join() {
+    if (out_.joinable()) out_.join();
+    if (err_.joinable()) err_.join();
+  }
+
+ private:
+  std::thread out_, err_;
+};
+
+Handle duplicate_std(DWORD which) {
+  HANDLE own = ::GetStdHandle(which);
+  HANDLE copy = nullptr;
+  if (own == nullptr || own == INVALID_HANDLE_VALUE ||
+      !::DuplicateHandle(::GetCurrentProcess(), own, ::GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    return Handle();
+  return Handle(copy);
+}
+
+}  // namespace
+
+Result<CapturedRun> run_captured(const Command& command) {
+  auto in = make_pipe();
+  if (!in) return in.error();
+  auto out = make_pipe();
+  if (!out) return out.error();
+  auto err = make_pipe();
+  if (!err) return err.error();
+
+  // The readers start first; until the child holds the write ends, closing
+  // ours ends them, so no way out leaves a thread behind.
+  CapturedRun run;
+  Readers readers;
+  if (auto started = readers.start(out.value().read.get(), err.value().read.get(), run); !started) {
+    out.value().write.reset();
+    err.value().write.reset();
+    readers.join();
+    return started.error();
+  }
+  // Nothing is written to the child's input: it reads end of file at once.
+  in.value().write.reset();
+  auto child = start(command, std::move(in.value().read), std::move(out.value().write), std::move(err.value().write));
+  if (!child) {
+    readers.join();
+    return child.error();
+  }
+  auto status = wait_for(child.value().process);
+  readers.join();
+  if (!status) return status.error();
+  run.status = status.value();
+  return run;
+}
+
+Result<ExitStatus> run_with_input(const Command& command, std::string_view input) {
+  auto in = make_pipe();
+  if (!in) return in.error();
+  auto child = start(command, std::move(in.value().read), duplicate_std(STD_OUTPUT_HANDLE),
+                     duplicate_std(STD_ERROR_HANDLE));
+  if (!child) return child.error();
+  // A child that stops reading early ends the write with an error, which is
+  // no failure of the run.
+  (void)write_all_handle(in.value().write.get(), input);
+  in.value().write.reset();
+  return wait_for(child.value().process);
+}
+
+}  // namespace platform

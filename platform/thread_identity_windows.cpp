@@ -1,0 +1,41 @@
+#include "platform/thread_identity.hpp"
+
+#include <atomic>
+#include <optional>
+
+#include "platform/windows_api.hpp"
+
+namespace platform {
+namespace {
+thread_local std::optional<std::string> t_name;
+// Static initialisation runs on the main thread.
+const DWORD g_main_thread = ::GetCurrentThreadId();
+
+// SetThreadDescription exists from Windows 10 1607 on, so it is looked up.
+void set_os_thread_name(std::string_view name) {
+  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  static const auto set = reinterpret_cast<SetDescription>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+  if (set != nullptr) set(::GetCurrentThread(), wide(name).c_str());
+}
+}  // namespace
+
+std::string current_thread_name() {
+  if (t_name) return *t_name;
+  if (::GetCurrentThreadId() == g_main_thread) return "main";
+  return "<unnamed>";
+}
+
+void set_current_thread_name(std::string_view name) {
+  t_name = std::string(name);
+  set_os_thread_name(name);
+}
+
+std::uint64_t current_thread_id() {
+  const DWORD tid = ::GetCurrentThreadId();
+  if (tid != 0) return tid;
+  static std::atomic<std::uint64_t> next{1};
+  thread_local std::uint64_t fallback = next.fetch_add(1);
+  return fallback;
+}
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// The Windows API, for the Windows files of this layer only: the one place
+// that includes <windows.h>, with the settings every one of them needs.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After <windows.h>, which it needs.
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/io_error.hpp"
+
+namespace platform {
+
+// Owns a handle; closes it once.
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(HANDLE h) : h_(h) {}
+  Handle(Handle&& other) noexcept : h_(other.release()) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { reset(); }
+
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
+  HANDLE release() {
+    HANDLE h = h_;
+    h_ = nullptr;
+    return h;
+  }
+  void reset(HANDLE h = nullptr) {
+    if (valid()) ::CloseHandle(h_);
+    h_ = h;
+  }
+
+ private:
+  HANDLE h_ = nullptr;
+};
+
+// UTF-16 from the WTF-8 strings this layer passes paths and environment
+// values in (platform/os_string.hpp), and back.
+std::wstring wide(std::string_view wtf8);
+std::string narrow(std::wstring_view units);
+
+// Writes every byte, resuming after partial writes.
+Status write_all_handle(HANDLE handle, std::string_view bytes);
+
+}  // namespace platform
