@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/compiler.hpp"
 #include "platform/elf_symbols.hpp"
 
 namespace platform {
@@ -47,7 +48,7 @@ StackFrame describe(void* address) {
 
 }  // namespace
 
-[[gnu::noinline]] std::vector<StackFrame> capture_stack(std::size_t skip) {
+JUX_NOINLINE std::vector<StackFrame> capture_stack(std::size_t skip) {
   std::array<void*, kMaxFrames> addresses{};
   const auto count = static_cast<std::size_t>(::backtrace(addresses.data(), kMaxFrames));
   std::vector<StackFrame> frames;

@@ -160,12 +160,29 @@ Result<ExitStatus> wait_for(const Handle& process) {
   return ExitStatus{static_cast<std::int32_t>(code), 0};
 }
 
-void drain(HANDLE pipe, std::string& out) {
-  char buffer[64 * 1024];
+// Reads until end of file straight into the buffer's room. A read error
+// leaves the buffer empty; so does running out of memory, after which the
+// rest is read and dropped, so that the child never blocks on a full pipe.
+void drain(HANDLE pipe, ByteBuffer& out) {
+  constexpr std::size_t kMinRead = 64 * 1024;
+  char spill[kMinRead];
+  bool dropping = false;
   while (true) {
+    std::span<char> room = dropping ? std::span<char>() : out.room(kMinRead);
+    if (room.empty()) {
+      dropping = true;
+      out = ByteBuffer();
+      room = spill;
+    }
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
     DWORD n = 0;
-    if (!::ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) || n == 0) return;
-    out.append(buffer, n);
+    if (!::ReadFile(pipe, room.data(), size, &n, nullptr)) {
+      // The child's end closed: the normal end of its output.
+      if (::GetLastError() != ERROR_BROKEN_PIPE) out = ByteBuffer();
+      return;
+    }
+    if (n == 0) return;
+    if (!dropping) out.commit(n);
   }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/env.hpp"
-#include "platform/executable_name.hpp"
+#include "platform/os_names.hpp"
 #include "platform/os_string.hpp"
 #include "text/debug_form.hpp"
 #include "text/utf8.hpp"

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-// Exported: named through the dynamic symbol table.
-[[gnu::noinline]] std::vector<platform::StackFrame> stack_from_exported_function() {
+#include "platform/compiler.hpp"
+
+// Exported: named through the dynamic symbol table (ELF) or the symbol table (COFF).
+JUX_NOINLINE std::vector<platform::StackFrame> stack_from_exported_function() {
   auto frames = platform::capture_stack();
   volatile bool keep_frame = true;  // no tail call
   (void)keep_frame;
@@ -13,7 +15,7 @@
 namespace {
 
 // Internal: named through the file's full symbol table.
-[[gnu::noinline]] std::vector<platform::StackFrame> stack_from_internal_function() {
+JUX_NOINLINE std::vector<platform::StackFrame> stack_from_internal_function() {
   auto frames = platform::capture_stack();
   volatile bool keep_frame = false;  // differs from the one above, so they are not folded into one
   (void)keep_frame;

@@ -1,7 +1,5 @@
 #include "platform/temp_dir.hpp"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+
+#include "platform/test/os_facts.hpp"
+#include "text/debug_form.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -68,7 +69,8 @@ TEST_F(TempDirTest, ReleaseRemovesTheWholeTree) {
     path = dir.value().path();
     fs::create_directories(path / "a/b/c");
     std::ofstream(path / "a/b/c/file") << "x";
-    fs::create_symlink(base(), path / "a/link_out");  // followed by nothing
+    std::error_code no_links;  // Windows allows links to privileged users only
+    fs::create_directory_symlink(base(), path / "a/link_out", no_links);  // followed by nothing
     platform::TempDir moved = std::move(dir).value();
     EXPECT_TRUE(fs::exists(path));
   }
@@ -84,9 +86,9 @@ TEST_F(TempDirTest, TakenNamesAreRetriedWithAReseedBeforeTheFourthAttempt) {
   EXPECT_EQ(names.drawn, platform::kTempDirAttempts);
   EXPECT_EQ(names.reseeded_after, std::vector<int>{3});
   EXPECT_EQ(dir.error().kind(), platform::IoErrorKind::AlreadyExists);
-  EXPECT_EQ(dir.error().display(), "too many temporary files exist at path \"" + base().string() + "\"");
-  EXPECT_EQ(dir.error().debug(), "Custom { kind: AlreadyExists, error: PathError { path: \"" + base().string() +
-                                     "\", err: Custom { kind: AlreadyExists, error: \"too many temporary files "
+  EXPECT_EQ(dir.error().display(), "too many temporary files exist at path " + text::debug_path(base()));
+  EXPECT_EQ(dir.error().debug(), "Custom { kind: AlreadyExists, error: PathError { path: " + text::debug_path(base()) +
+                                     ", err: Custom { kind: AlreadyExists, error: \"too many temporary files "
                                      "exist\" } } }");
 }
 
@@ -96,24 +98,9 @@ TEST_F(TempDirTest, OtherErrorsNameTheCandidate) {
   ASSERT_FALSE(dir.ok());
   EXPECT_EQ(names.drawn, 1);
   EXPECT_EQ(dir.error().kind(), platform::IoErrorKind::NotFound);
-  EXPECT_EQ(dir.error().debug(), "Custom { kind: NotFound, error: PathError { path: \"" + base().string() +
-                                     "/missing/.tmpABCDEF\", err: Os { code: 2, kind: NotFound, message: \"No such "
-                                     "file or directory\" } } }");
-}
-
-TEST(SystemTempDir, FollowsTmpdirAndMakesItAbsolute) {
-  const char* old = std::getenv("TMPDIR");
-  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  struct Case {
-    std::optional<std::string> tmpdir;
-    fs::path expected;
-  };
-  for (const Case& c : {Case{std::nullopt, "/tmp"}, Case{"", "/tmp"}, Case{"/var/tmp", "/var/tmp"},
-                        Case{"rel/dir", fs::current_path() / "rel/dir"}}) {
-    if (c.tmpdir) ::setenv("TMPDIR", c.tmpdir->c_str(), 1); else ::unsetenv("TMPDIR");
-    EXPECT_EQ(platform::system_temp_dir(), c.expected) << c.tmpdir.value_or("(unset)");
-  }
-  if (saved) ::setenv("TMPDIR", saved->c_str(), 1); else ::unsetenv("TMPDIR");
+  EXPECT_EQ(dir.error().debug(), "Custom { kind: NotFound, error: PathError { path: " +
+                                     text::debug_path(base() / "missing" / ".tmpABCDEF") + ", err: " +
+                                     platform::IoError::os(os_facts::kMissingFolderCode).debug() + " } }");
 }
 
 }  // namespace

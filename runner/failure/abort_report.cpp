@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backtrace.hpp"
+#include "platform/compiler.hpp"
 #include "platform/output.hpp"
 #include "platform/process_exit.hpp"
 #include "platform/thread_identity.hpp"
@@ -90,7 +91,7 @@ std::string format_frame(std::size_t index, const platform::StackFrame& frame) {
 
 // The stack below the report machinery; in the short form only the frames
 // above the body's own frame, when the thread runs a body.
-[[gnu::noinline]] void write_stack(const Sink& sink, Backtrace setting) {
+JUX_NOINLINE void write_stack(const Sink& sink, Backtrace setting) {
   // Leaves out write_stack and write_abort_report.
   std::vector<platform::StackFrame> frames = platform::capture_stack(2);
   std::string out = "stack backtrace:\n";
@@ -105,7 +106,7 @@ std::string format_frame(std::size_t index, const platform::StackFrame& frame) {
 
 }  // namespace
 
-[[gnu::noinline]] void write_abort_report(const SourceLocation& where, std::string_view message) {
+JUX_NOINLINE void write_abort_report(const SourceLocation& where, std::string_view message) {
   const Sink sink;
   const Backtrace setting = backtrace_setting();
   std::lock_guard lock(g_report_lock);

@@ -1,8 +1,10 @@
 #include "runner/failure/body_frame.hpp"
 
+#include "platform/compiler.hpp"
+
 namespace runner {
 
-[[gnu::noinline]] std::optional<std::string> invoke_test_body(const TestBody& body) {
+JUX_NOINLINE std::optional<std::string> invoke_test_body(const TestBody& body) {
   std::optional<std::string> result = body();
   // A store after the call keeps it from becoming a tail call that would
   // take this frame off the stack.

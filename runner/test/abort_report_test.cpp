@@ -5,13 +5,15 @@
 #include "runner/failure/abort_report.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/compiler.hpp"
+#include "platform/setenv.hpp"
+#include "platform/test/os_facts.hpp"
 #include "platform/thread_identity.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"
@@ -105,12 +107,12 @@ void child_StopRunnerWritesToStandardErrorAndExits101() {
     runner::stop_runner("invalid setting", kWhere);
 }
 TEST_F(AbortReport, StopRunnerWritesToStandardErrorAndExits101) { EXPECT_EXIT(child_StopRunnerWritesToStandardErrorAndExits101(), testing::ExitedWithCode(101),
-      "^\nthread 'main' \\([0-9]+\\) panicked at tests/golden_jux.cpp:91:9:\ninvalid setting\n"
+      std::string("^\nthread 'main' \\(") + os_facts::kDigitsPattern + "\\) panicked at tests/golden_jux.cpp:91:9:\ninvalid setting\n"
       "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n$"); }
 
 // Outside the anonymous namespace so the stack trace can name it.
 }  // namespace
-[[gnu::noinline]] void abort_report_test_failing_step() {
+JUX_NOINLINE void abort_report_test_failing_step() {
   runner::write_abort_report(kWhere, "traced");
   volatile bool returned = true;  // keeps this frame: no tail call
   (void)returned;

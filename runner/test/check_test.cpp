@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/io_error.hpp"
+#include "platform/os_names.hpp"
 #include "runner/failure/capture.hpp"
+#include "text/debug_form.hpp"
 #include "text/parse_int.hpp"
 
 namespace {
@@ -40,7 +43,7 @@ using platform::IoError;
 using platform::IoErrorKind;
 
 TEST(Checks, Messages) {
-  const std::pair<std::function<void()>, std::string_view> cases[] = {
+  const std::pair<std::function<void()>, std::string> cases[] = {
       {[] { golden::check_equal(1, 0, "exit code mismatch for setup"); },
        "assertion `left == right` failed: exit code mismatch for setup\n  left: 1\n right: 0"},
       {[] { golden::check_equal(static_cast<std::int32_t>(0xC000013Au), 0, "exit code mismatch for list"); },
@@ -59,7 +62,8 @@ TEST(Checks, Messages) {
        },
        R"(deliver failed: Error { kind: NotFound, message: "program not found" })"},
       {[] { (void)golden::require_ok(platform::Result<int>(IoError::os(2)), "failed to run jux.sh list"); },
-       R"(failed to run jux.sh list: Os { code: 2, kind: NotFound, message: "No such file or directory" })"},
+       "failed to run jux.sh list: Os { code: 2, kind: NotFound, message: " +
+           text::debug_text(platform::system_message(2)) + " }"},
   };
   for (const auto& [check, expected] : cases) EXPECT_EQ(message_of(check), expected);
 }
@@ -88,9 +92,11 @@ TEST(Checks, FailureStopsTheBodyAndReportsTheCallersLocation) {
   });
   ASSERT_TRUE(failed);
   EXPECT_FALSE(after);
-  EXPECT_EQ(failed->failure.location.file, "runner/test/check_test.cpp");
+  std::string file = "runner/test/check_test.cpp";
+  std::replace(file.begin(), file.end(), '/', platform::kPathSeparator);
+  EXPECT_EQ(failed->failure.location.file, file);
   EXPECT_EQ(failed->failure.location.line, line);
-  const std::string where = "panicked at runner/test/check_test.cpp:" + std::to_string(line) + ":" +
+  const std::string where = "panicked at " + file + ":" + std::to_string(line) + ":" +
                             std::to_string(failed->failure.location.column) + ":\n";
   EXPECT_TRUE(failed->captured.starts_with("\nthread '")) << failed->captured;
   EXPECT_NE(failed->captured.find(where + failed->failure.message + "\n"), std::string::npos) << failed->captured;

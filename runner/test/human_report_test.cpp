@@ -222,9 +222,8 @@ TEST(LogFile, OneLinePerResult) {
       r.feed(TestFinished{f});
     }
   }
-  std::ifstream in(path);
   std::stringstream content;
-  content << in.rdbuf();
+  content << std::ifstream(path).rdbuf();  // closed before the removal, which Windows requires
   std::filesystem::remove(path);
   EXPECT_EQ(content.str(),
             "ok a\nfailed b\nfailed: did not fail c\nignored i\nignored: why i2\n"

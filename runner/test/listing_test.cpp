@@ -1,13 +1,14 @@
 #include "runner/report/listing_writer.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/test/os_facts.hpp"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(ListingLog, UncreatableFileIsAnIoErrorBeforeAnyLine) {
   options.log_file = dir_;  // a directory
   status = runner::write_listing(options, kTable, out);
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error().kind(), platform::IoErrorKind::IsADirectory);
+  EXPECT_EQ(status.error().kind(), os_facts::kFileOverFolderKind);
 }
 
 }  // namespace

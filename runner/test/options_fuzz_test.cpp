@@ -1,12 +1,12 @@
 // Random argument lists through the whole parser: every list gets a record
 // or one of the known messages, never a crash (run it under the sanitizers).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/setenv.hpp"
 #include "runner/cli/arg_split.hpp"
 #include "runner/cli/parse_options.hpp"
 #include "runner/core/options.hpp"

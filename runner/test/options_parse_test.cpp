@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <map>
@@ -7,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/setenv.hpp"
+#include "platform/test/os_facts.hpp"
 #include "runner/cli/parse_options.hpp"
 #include "runner/cli/settings.hpp"
 #include "runner/cli/thread_count.hpp"
@@ -174,7 +175,7 @@ TEST_F(ParseOptions, NoCaptureFromFlagsOrSetting) {
   EXPECT_FALSE(options({}, {{"JUX_TEST_NOCAPTURE", "0"}}).no_capture);
   EXPECT_TRUE(options({"--no-capture"}, {{"JUX_TEST_NOCAPTURE", "0"}}).no_capture);
   // A value that is not text counts as absent.
-  EXPECT_FALSE(options({}, {{"JUX_TEST_NOCAPTURE", "\xff"}}).no_capture);
+  EXPECT_FALSE(options({}, {{"JUX_TEST_NOCAPTURE", os_facts::kNotUnicode}}).no_capture);
 }
 
 TEST_F(ParseOptions, ShuffleSettingsNeedUnstableOptions) {

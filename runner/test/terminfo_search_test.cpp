@@ -20,7 +20,7 @@ std::vector<std::string> strings(const std::vector<fs::path>& paths) {
 
 TEST(TerminfoSearch, DirectoriesInOrder) {
   EXPECT_EQ(strings(runner::terminfo_directories({.home = fs::path("/home/u")})),
-            (std::vector<std::string>{"/home/u/.terminfo", "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
+            (std::vector<std::string>{(fs::path("/home/u") / ".terminfo").string(), "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
                                       "/boot/system/data/terminfo"}));
   EXPECT_EQ(strings(runner::terminfo_directories({})),
             (std::vector<std::string>{"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",

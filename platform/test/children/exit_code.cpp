@@ -1,4 +1,15 @@
-// Exits with the status given as argv[1].
+// Exits with the status given as argv[1]; on Windows any 32-bit code, such
+// as 3221225786 (0xC000013A). Started as a tool (argv[1] no number), it
+// exits with the status in EXIT_CODE.
 #include <cstdlib>
 
-int main(int argc, char** argv) { return argc == 2 ? std::atoi(argv[1]) : 2; }
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  char* end = nullptr;
+  long long code = std::strtoll(argv[1], &end, 10);
+  if (end == argv[1]) {
+    const char* fallback = std::getenv("EXIT_CODE");
+    code = fallback != nullptr ? std::strtoll(fallback, nullptr, 10) : 2;
+  }
+  return static_cast<int>(static_cast<unsigned>(code));
+}

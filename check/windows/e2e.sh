@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Windows build under Wine: golden_jux.exe and its
+# fixture builds run as a user would, with whole outputs compared where
+# Wine's own words do not enter them.
+#   e2e.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+src=$1 build=$2
+run="$src/cmake/wine-run.sh"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/jux-windows-e2e.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# expect NAME WANT GOT
+expect() {
+  if [[ "$2" == "$3" ]]; then echo "ok   $1"; return; fi
+  echo "FAIL $1"; diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -40
+  failures=$((failures + 1))
+}
+# expect_match NAME PATTERN GOT (bash regular expression)
+expect_match() {
+  if [[ "$3" =~ $2 ]]; then echo "ok   $1"; return; fi
+  echo "FAIL $1: no match for $2 in:"; printf '%s\n' "$3" | head -40
+  failures=$((failures + 1))
+}
+scrub() { sed -E 's/finished in [0-9.]+s/finished in #s/; s/panicked at/panicked at/; s/\(([0-9]+)\) panicked/(#) panicked/'; }
+
+# A temporary folder of the run's own, with a non-ASCII name: GetTempPathW
+# takes TMP first.
+tmp="$scratch/tmp ünï"
+mkdir -p "$tmp"
+suite() { TMP=$(windows_path "$tmp") TEMP=$(windows_path "$tmp") "$run" "$@"; }
+left_behind() { ls -A "$tmp"; }
+
+# The fixture tree: the real goldens and the stand-in tool, edited below.
+fixture="$build/fixture_root"
+reset_fixture() {
+  rm -rf "$fixture"
+  mkdir -p "$fixture/tests/golden" "$fixture/target/debug"
+  cp -r "$src/tests/golden/jux" "$fixture/tests/golden/"
+  cp "$src/target/debug/jux.exe" "$fixture/target/debug/jux.exe"
+}
+
+# Where GCC puts a failing check: line and column of its opening parenthesis.
+call_site() {
+  local file=$1 call=$2
+  awk -v call="$call" 'index($0, call) { print FNR ":" index($0, call) + index(call, "(") - 1; exit }' "$src/$file"
+}
+
+# 1. The nine scenarios against jux.exe with the stand-in bash.
+out=$(suite "$build/golden_jux.exe" --test-threads 2); status=$?
+expect "nine scenarios pass" "0" "$status"
+expect_match "nine scenarios pass: summary" "test result: ok\. 9 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out" "$out"
+expect "no sandbox home left" "" "$(left_behind)"
+
+# 2. A failing check names its source with backslashes and a thread id.
+reset_fixture
+printf '7\n' > "$fixture/tests/golden/jux/setup.exitcode"
+site=$(call_site tests/golden_jux.cpp 'check_equal(exit_code(out), golden_exit_code("setup")')
+out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_setup); status=$?
+expect "failure exits 101" "101" "$status"
+expect "failure report" "
+running 1 test
+test golden_setup ... FAILED
+
+failures:
+
+---- golden_setup stdout ----
+
+thread 'golden_setup' (#) panicked at tests\\golden_jux.cpp:$site:
+assertion \`left == right\` failed: exit code mismatch for setup
+  left: 0
+ right: 7
+note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure
+
+
+failures:
+    golden_setup
+
+test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s
+" "$(printf '%s\n' "$out" | scrub)"
+expect_match "thread id is a number" "golden_setup' \([1-9][0-9]*\) panicked" "$out"
+expect "no sandbox home left after a failure" "" "$(left_behind)"
+
+# 3. JSON doubles the backslashes; JUnit validates.
+out=$(JUX_TEST_UNSTABLE=1 suite "$build/golden_jux_fixture.exe" -Z unstable-options --format json --exact golden_setup)
+expect_match "JSON escapes the source path" 'panicked at tests\\\\golden_jux\.cpp:' "$out"
+out=$(JUX_TEST_UNSTABLE=1 suite "$build/golden_jux.exe" -Z unstable-options --list --format json --exact golden_setup)
+expect_match "JSON listing names the source" '"source_path": "tests\\\\golden_jux\.cpp"' "$out"
+out=$(JUX_TEST_UNSTABLE=1 suite "$build/golden_jux_fixture.exe" -Z unstable-options --format junit)
+printf '%s' "$out" | sed '1{/^$/d}' > "$scratch/report.xml"
+for schema in junit-10.xsd junit-4.xsd; do
+  problem=$(xmllint --noout --schema "$src/../shared/junit/$schema" "$scratch/report.xml" 2>&1 >/dev/null | grep -v ' validates$')
+  expect "JUnit report validates against $schema" "" "$problem"
+done
+expect "no sandbox home left after the reports" "" "$(left_behind)"
+
+# 4. A tool that ends with 0xC000013A: its code reads as signed.
+reset_fixture
+out=$(EXIT_CODE=3221225786 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") \
+      suite "$build/golden_jux_fixture.exe" --exact golden_cleanup_session_empty)
+expect_match "0xC000013A shows as -1073741510" $'\n  left: -1073741510\n right: 0\n' "$out"
+
+# 5. A missing tool: NotFound from Windows error 2 (3 when a folder on the way is missing).
+out=$(JUX_BINARY=$(windows_path "$scratch/jux.exe") suite "$build/golden_jux_fixture.exe" --exact golden_list_empty)
+expect_match "missing tool" $'\nfailed to run jux\\.sh list: Os \\{ code: 2, kind: NotFound, message: "[^"]+" \\}\n' "$out"
+out=$(JUX_BINARY=$(windows_path "$scratch/none/jux.exe") suite "$build/golden_jux_fixture.exe" --exact golden_list_empty)
+expect_match "missing tool folder" $'\nfailed to run jux\\.sh list: Os \\{ code: 3, kind: NotFound, message: "[^"]+" \\}\n' "$out"
+
+# 6. A tool path with non-ASCII characters.
+mkdir -p "$scratch/tool ü é"
+cp "$src/target/debug/jux.exe" "$scratch/tool ü é/jux.exe"
+out=$(JUX_BINARY=$(windows_path "$scratch/tool ü é/jux.exe") suite "$build/golden_jux.exe"); status=$?
+expect "non-ASCII tool path" "0" "$status"
+out=$(suite "$build/golden_jux_odd_root.exe" --list); status=$?
+expect "suite rooted at a non-ASCII path lists" "0" "$status"
+expect "no sandbox home left at the end" "" "$(left_behind)"
+
+if ((failures)); then echo "$failures failed"; exit 1; fi
+echo "all passed"
