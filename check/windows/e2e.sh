@@ -117,5 +117,22 @@ out=$(suite "$build/golden_jux_odd_root.exe" --list); status=$?
 expect "suite rooted at a non-ASCII path lists" "0" "$status"
 expect "no sandbox home left at the end" "" "$(left_behind)"
 
+# 7. Colours. With TERM unset the console back end sets the text attributes;
+# on a pseudo-terminal Wine's console draws them as escape sequences amid
+# cursor sequences, which are taken out before comparing.
+one=(--color always --exact golden_cleanup_session_empty)
+esc=$'\e'
+out=$(env -u TERM script -qc "$(printf '%q ' "$run" "$build/golden_jux.exe" "${one[@]}")" /dev/null </dev/null |
+      sed -E "s/$esc\[\?25[lh]//g; s/$esc\[K//g; s/$esc\[1C/ /g; s/\r//g")
+expect_match "console attributes: green ok, then the attributes read at start" \
+  "test golden_cleanup_session_empty \.\.\. ${esc}\[32mok"$'\n+'"${esc}\[mtest result:" "$out"
+out=$(TERM=jux-unknown MSYSCON=mintty.exe "$run" "$build/golden_jux.exe" "${one[@]}")
+expect_match "mintty: the built-in description" "test golden_cleanup_session_empty \.\.\. ${esc}\[32mok${esc}\[0m"$'\n' "$out"
+out=$(TERM=xterm-256color TERMINFO='Z:\usr\share\terminfo' "$run" "$build/golden_jux.exe" "${one[@]}")
+expect_match "TERM found in TERMINFO: its sequences" \
+  "test golden_cleanup_session_empty \.\.\. ${esc}\[32mok${esc}\(B${esc}\[m"$'\n' "$out"
+out=$(env -u TERM "$run" "$build/golden_jux.exe" "${one[@]}")
+expect_match "console back end without a console: no colour" "test golden_cleanup_session_empty \.\.\. ok"$'\n' "$out"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"
