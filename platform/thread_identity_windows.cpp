@@ -1,13 +1,15 @@
 #include "platform/thread_identity.hpp"
 
 #include <atomic>
-#include <optional>
 
 #include "platform/windows_api.hpp"
 
 namespace platform {
 namespace {
-thread_local std::optional<std::string> t_name;
+// Plain pointers: a thread with no destructors to register at its first use
+// stays cheap to start.
+thread_local const char* t_name = nullptr;
+thread_local std::size_t t_name_size = 0;
 // Static initialisation runs on the main thread.
 const DWORD g_main_thread = ::GetCurrentThreadId();
 
@@ -21,13 +23,14 @@ void set_os_thread_name(std::string_view name) {
 }  // namespace
 
 std::string current_thread_name() {
-  if (t_name) return *t_name;
+  if (t_name != nullptr) return std::string(t_name, t_name_size);
   if (::GetCurrentThreadId() == g_main_thread) return "main";
   return "<unnamed>";
 }
 
 void set_current_thread_name(std::string_view name) {
-  t_name = std::string(name);
+  t_name = name.data();
+  t_name_size = name.size();
   set_os_thread_name(name);
 }
 

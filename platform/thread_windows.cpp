@@ -12,6 +12,8 @@ struct Thread::State {
   std::string name;
   std::function<void()> fn;
   bool failed = false;  // written by the thread, read after join
+  // The thread's own reference, taken over by the thread as it starts.
+  std::shared_ptr<State> self;
 };
 
 namespace {
@@ -19,16 +21,14 @@ namespace {
 // is set up and torn down with the thread.
 unsigned __stdcall thread_main(void* arg) {
   // The thread keeps its own reference, so a detached thread outlives its handle.
-  auto* owned = static_cast<std::shared_ptr<Thread::State>*>(arg);
-  std::shared_ptr<Thread::State> state = std::move(*owned);
-  delete owned;
+  std::shared_ptr<Thread::State> state = std::move(static_cast<Thread::State*>(arg)->self);
   set_current_thread_name(state->name);
   try {
     state->fn();
   } catch (...) {
     state->failed = true;
   }
-  state->fn = nullptr;
+  // `fn` goes with the last reference, usually the joiner's.
   return 0;
 }
 }  // namespace
@@ -59,15 +59,15 @@ Result<Thread> start_thread(std::string name, std::function<void()> fn, std::siz
   auto state = std::make_shared<Thread::State>();
   state->name = std::move(name);
   state->fn = std::move(fn);
-  auto* arg = new std::shared_ptr<Thread::State>(state);
+  state->self = state;
   // The size is the stack's reservation; the system rounds it up to its
   // allocation granularity.
   const auto size = static_cast<unsigned>(stack_size > 0xFFFFFFFFu ? 0xFFFFFFFFu : stack_size);
   const std::uintptr_t handle =
-      ::_beginthreadex(nullptr, size, thread_main, arg, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+      ::_beginthreadex(nullptr, size, thread_main, state.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (handle == 0) {
     const DWORD error = ::GetLastError();
-    delete arg;
+    state->self.reset();
     return IoError::os(static_cast<std::int32_t>(error));
   }
   state->handle = Handle(reinterpret_cast<HANDLE>(handle));
