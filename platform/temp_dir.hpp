@@ -11,8 +11,8 @@
 namespace platform {
 
 // The system's temporary directory (POSIX: TMPDIR when set and not empty,
-// else /tmp; Windows: GetTempPathW);
-// a relative value is made absolute against the current directory.
+// else /tmp; Windows: GetTempPathW); a relative value is made absolute
+// against the current directory.
 std::filesystem::path system_temp_dir();
 
 // Where candidate names come from.

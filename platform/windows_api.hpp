@@ -1,6 +1,6 @@
 #pragma once
-// The Windows API, for the Windows files of this layer only: the one place
-// that includes <windows.h>, with the settings every one of them needs.
+// The Windows API, for the Windows files of this layer and their tests: the
+// one place that includes <windows.h>, with the settings all of them need.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
