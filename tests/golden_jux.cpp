@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/process.hpp"
-#include "platform/program_args.hpp"
 #include "runner/runner.hpp"
 #include "tests/check.hpp"
 #include "tests/golden_compare.hpp"
