@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include "platform/crash_report.hpp"
 #include "platform/thread_identity.hpp"
 #include "platform/windows_api.hpp"
 
@@ -22,6 +23,7 @@ namespace {
 unsigned __stdcall thread_main(void* arg) {
   // The thread keeps its own reference, so a detached thread outlives its handle.
   std::shared_ptr<Thread::State> state = std::move(static_cast<Thread::State*>(arg)->self);
+  ThreadCrashScope crash_scope;
   set_current_thread_name(state->name);
   try {
     state->fn();
