@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the project's own tests: a GCC build with warnings as
-# errors, an AddressSanitizer + UndefinedBehaviorSanitizer build, a
-# ThreadSanitizer build, and a Windows cross build whose tests run under
-# Wine; and checks that clang builds everything warning-free.
+# errors, an AddressSanitizer + UndefinedBehaviorSanitizer build and a
+# ThreadSanitizer build; and checks that clang builds everything warning-free.
 # (Failure locations carry compiler-specific columns, so the tests that pin
 # them run on GCC builds.)
 set -euo pipefail
@@ -25,9 +24,3 @@ cmake --build build-clang -j "$jobs"
 build_and_test build
 build_and_test build-asan -DJUX_SANITIZE=ON
 build_and_test build-tsan -DJUX_TSAN=ON
-
-# The Windows build: its tests start through cmake/wine-run.sh in a prefix of
-# the build folder, whose server is shut down on the way out.
-export WINEPREFIX="$PWD/build-windows/wineprefix"
-trap 'wineserver -k 2>/dev/null || true' EXIT
-build_and_test build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake

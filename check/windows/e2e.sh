@@ -78,8 +78,7 @@ note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure
 failures:
     golden_setup
 
-test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s
-" "$(printf '%s\n' "$out" | scrub)"
+test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s" "$(printf '%s\n' "$out" | scrub)"
 expect_match "thread id is a number" "golden_setup' \([1-9][0-9]*\) panicked" "$out"
 expect "no sandbox home left after a failure" "" "$(left_behind)"
 
