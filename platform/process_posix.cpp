@@ -21,6 +21,7 @@
 #include "platform/process_gate.hpp"
 #include "platform/process_groups.hpp"
 #include "platform/run_deadline_posix.hpp"
+#include "platform/run_limit.hpp"
 
 extern char** environ;
 
@@ -290,8 +291,7 @@ Result<CapturedRun> run_captured(const Command& command) {
   readers.join();
   if (!timed_out) return timed_out.error();
   if (timed_out.value()) {
-    return IoError::wrapped_text(IoErrorKind::TimedOut,
-                                 "the program did not finish within " + limit_text(*command.timeout));
+    return timed_out_error(*command.timeout);
   }
   if (!status) return status.error();
   run.status = status.value();

@@ -1,13 +1,18 @@
 #include "platform/process.hpp"
 
 #include <algorithm>
-#include <initializer_list>
+#include <chrono>
+#include <condition_variable>
 #include <cwctype>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "platform/process_gate.hpp"
+#include "platform/process_groups.hpp"
+#include "platform/run_limit.hpp"
 #include "platform/windows_api.hpp"
 #include "platform/windows_command_line.hpp"
 
@@ -106,11 +111,39 @@ std::wstring environment_block(const Command& command) {
 // its pipes open until that other child ends).
 std::mutex g_spawn_lock;
 
+// A started program and the job that holds it with everything it starts; the
+// job is tracked in process_groups.hpp while it lives.
 struct Started {
   Handle process;
+  Handle job;
+
+  Started() = default;
+  Started(Started&&) = default;
+  Started& operator=(Started&&) = delete;
+  ~Started() {
+    if (job.valid()) untrack_process_group(reinterpret_cast<ProcessGroup>(job.get()));
+  }
+  // Ends the job, or the program alone when it has none.
+  void end() const {
+    if (job.valid()) {
+      (void)::TerminateJobObject(job.get(), 1);
+    } else {
+      (void)::TerminateProcess(process.get(), 1);
+    }
+  }
 };
 
-// Call with g_spawn_lock held. A missing standard handle stays missing.
+// A program that cannot join a job (the system refuses nested jobs before
+// Windows 8) runs without one: it still runs, and only it is ended at a limit.
+Handle job_for(HANDLE process) {
+  Handle job(::CreateJobObjectW(nullptr, nullptr));
+  if (!job.valid() || !::AssignProcessToJobObject(job.get(), process)) return Handle();
+  return job;
+}
+
+// Call with g_spawn_lock held. A missing standard handle stays missing. The
+// program starts suspended until it is in its job, so nothing it starts
+// escapes the job.
 Result<Started> create_process(const std::wstring& application, std::wstring& line, std::wstring& environment,
                                HANDLE in, HANDLE out, HANDLE err) {
   for (HANDLE h : {in, out, err}) {
@@ -124,12 +157,22 @@ Result<Started> create_process(const std::wstring& application, std::wstring& li
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), nullptr, &startup, &info)) {
+  if (!::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                        CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, environment.data(), nullptr, &startup, &info)) {
     return IoError::last_os_error();
   }
-  ::CloseHandle(info.hThread);
-  return Started{Handle(info.hProcess)};
+  Handle thread(info.hThread);
+  Started started;
+  started.process = Handle(info.hProcess);
+  started.job = job_for(info.hProcess);
+  if (started.job.valid()) (void)track_process_group(reinterpret_cast<ProcessGroup>(started.job.get()));
+  if (::ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+    IoError error = IoError::last_os_error();
+    started.end();
+    ::WaitForSingleObject(started.process.get(), INFINITE);
+    return error;
+  }
+  return started;
 }
 
 Result<Started> start(const Command& command, Handle child_in, Handle child_out, Handle child_err) {
@@ -144,6 +187,9 @@ Result<Started> start(const Command& command, Handle child_in, Handle child_out,
   std::wstring line = wide(windows_command_line(command.program, command.args));
   std::wstring environment = environment_block(command);
 
+  // Started and tracked within the gate, so that an interruption's clean-up
+  // sees every program it must end.
+  auto starting = hold_process_start();
   std::lock_guard lock(g_spawn_lock);
   auto started = create_process(application, line, environment, child_in.get(), child_out.get(), child_err.get());
   child_in.reset();
@@ -192,12 +238,17 @@ class Readers {
   ~Readers() { join(); }
   Status start(HANDLE out, HANDLE err, CapturedRun& run) {
     try {
-      out_ = std::thread(drain, out, std::ref(run.stdout_bytes));
-      err_ = std::thread(drain, err, std::ref(run.stderr_bytes));
+      out_ = std::thread([this, out, &run] { read(out, run.stdout_bytes); });
+      err_ = std::thread([this, err, &run] { read(err, run.stderr_bytes); });
     } catch (const std::system_error&) {
       return IoError::from_kind(IoErrorKind::WouldBlock);
     }
     return {};
+  }
+  // Whether both pipes reached their end (every writer gone) by `deadline`.
+  bool done_by(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    return ended_.wait_until(lock, deadline, [this] { return finished_ == 2; });
   }
   void join() {
     if (out_.joinable()) out_.join();
@@ -205,8 +256,32 @@ class Readers {
   }
 
  private:
+  void read(HANDLE pipe, ByteBuffer& into) {
+    drain(pipe, into);
+    std::lock_guard lock(mutex_);
+    ++finished_;
+    ended_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  int finished_ = 0;
   std::thread out_, err_;
 };
+
+// Waits for the program to exit and its pipes to end, up to `limit`; when
+// the limit passes first, the program's job ends. Whether it passed.
+bool wait_within(const Started& child, Readers& readers, std::chrono::nanoseconds limit) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit).count();
+  // INFINITE is all ones: longer limits wait just short of it.
+  const auto wait = static_cast<DWORD>(std::min<long long>(left, INFINITE - 1));
+  const bool in_time =
+      ::WaitForSingleObject(child.process.get(), wait) == WAIT_OBJECT_0 && readers.done_by(deadline);
+  if (!in_time) child.end();
+  return !in_time;
+}
 
 Handle duplicate_std(DWORD which) {
   HANDLE own = ::GetStdHandle(which);
@@ -244,8 +319,10 @@ Result<CapturedRun> run_captured(const Command& command) {
     readers.join();
     return child.error();
   }
+  const bool timed_out = command.timeout && wait_within(child.value(), readers, *command.timeout);
   auto status = wait_for(child.value().process);
   readers.join();
+  if (timed_out) return timed_out_error(*command.timeout);
   if (!status) return status.error();
   run.status = status.value();
   return run;

@@ -63,17 +63,4 @@ Result<bool> wait_within(pid_t pid, int out_read, int err_read, std::chrono::nan
   return !in_time;
 }
 
-std::string limit_text(std::chrono::nanoseconds limit) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
-  std::string text = std::to_string(seconds.count());
-  auto nanos = (limit - seconds).count();
-  if (nanos != 0) {
-    std::string fraction = std::to_string(nanos);
-    fraction.insert(0, 9 - fraction.size(), '0');
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    text += "." + fraction;
-  }
-  return text + "s";
-}
-
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <string>
 
 #include "platform/io_error.hpp"
 
@@ -19,8 +18,5 @@ namespace platform {
 // for the caller to reap, which keeps the group id from being reused while
 // it is signalled.
 Result<bool> wait_within(pid_t pid, int out_read, int err_read, std::chrono::nanoseconds limit);
-
-// "2.5s", "30s", "0.001s": the limit as the timed-out error names it.
-std::string limit_text(std::chrono::nanoseconds limit);
 
 }  // namespace platform

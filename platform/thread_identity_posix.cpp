@@ -14,17 +14,13 @@ thread_local const char* t_name = nullptr;
 thread_local std::size_t t_name_size = 0;
 }  // namespace
 
-std::string current_thread_name() {
-  if (t_name != nullptr) return std::string(t_name, t_name_size);
-  if (static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid()) return "main";
-  return "<unnamed>";
-}
-
 std::string_view current_thread_name_signal_safe() noexcept {
   if (t_name != nullptr) return {t_name, t_name_size};
   if (static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid()) return "main";
   return "<unnamed>";
 }
+
+std::string current_thread_name() { return std::string(current_thread_name_signal_safe()); }
 
 void set_current_thread_name(std::string_view name) {
   t_name = name.data();

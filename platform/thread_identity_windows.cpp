@@ -22,11 +22,13 @@ void set_os_thread_name(std::string_view name) {
 }
 }  // namespace
 
-std::string current_thread_name() {
-  if (t_name != nullptr) return std::string(t_name, t_name_size);
+std::string_view current_thread_name_signal_safe() noexcept {
+  if (t_name != nullptr) return {t_name, t_name_size};
   if (::GetCurrentThreadId() == g_main_thread) return "main";
   return "<unnamed>";
 }
+
+std::string current_thread_name() { return std::string(current_thread_name_signal_safe()); }
 
 void set_current_thread_name(std::string_view name) {
   t_name = name.data();

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/run_deadline_posix.hpp"
 
 namespace {
 
@@ -145,69 +144,4 @@ TEST(RunCaptured, SearchesThePath) {
 }
 
 
-namespace time_limit {
-
-// Whether the process is still there and not a zombie waiting for its parent.
-bool alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  std::size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
-}
-
-// A killed process may still be on its way out when the run returns (its
-// pipes close before it turns into a zombie): a short while to get there.
-bool stays_alive(pid_t pid) {
-  for (int i = 0; i < 100 && alive(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return alive(pid);
-}
-
-std::vector<pid_t> pids_in(const std::string& file) {
-  std::ifstream in(file);
-  std::vector<pid_t> pids;
-  for (pid_t pid; in >> pid;) pids.push_back(pid);
-  return pids;
-}
-
-// A tool that waits, one whose child holds the pipes after it exited, and one
-// that ignores SIGTERM all end at the limit, with nothing of them left.
-TEST(RunCaptured, TimeLimitEndsTheWholeProcessTree) {
-  for (std::string mode : {"sleep", "grandchild", "ignore-term"}) {
-    std::string pid_file = testing::TempDir() + "hang_pids_" + mode;
-    std::remove(pid_file.c_str());
-    auto run = run_captured({.program = child("hang"),
-                             .args = {mode, pid_file},
-                             .timeout = std::chrono::milliseconds(300)});
-    ASSERT_FALSE(run) << mode;
-    EXPECT_EQ(run.error().kind(), platform::IoErrorKind::TimedOut) << mode;
-    EXPECT_EQ(run.error().debug(),
-              R"(Custom { kind: TimedOut, error: "the program did not finish within 0.3s" })") << mode;
-    std::vector<pid_t> pids = pids_in(pid_file);
-    ASSERT_EQ(pids.size(), 1u) << mode;
-    EXPECT_FALSE(stays_alive(pids[0])) << mode;
-  }
-}
-
-// A run that ends in time is the same run as without a limit.
-TEST(RunCaptured, GenerousTimeLimitChangesNothing) {
-  Command command{.program = child("exit_code"), .args = {"3"}};
-  Command limited = command;
-  limited.timeout = std::chrono::seconds(60);
-  auto run = run_ok(limited);
-  EXPECT_EQ(run.status.code, 3);
-  auto flood = run_ok({.program = child("flood"), .args = {"100000", "50000"}, .timeout = std::chrono::seconds(60)});
-  auto plain = run_ok({.program = child("flood"), .args = {"100000", "50000"}});
-  EXPECT_EQ(flood.stdout_bytes, plain.stdout_bytes);
-  EXPECT_EQ(flood.stderr_bytes, plain.stderr_bytes);
-}
-
-TEST(LimitText, ShortestSeconds) {
-  using namespace std::chrono;
-  EXPECT_EQ(platform::limit_text(seconds(30)), "30s");
-  EXPECT_EQ(platform::limit_text(milliseconds(2500)), "2.5s");
-  EXPECT_EQ(platform::limit_text(nanoseconds(1)), "0.000000001s");
-}
-
-}  // namespace time_limit
 }  // namespace
