@@ -90,6 +90,10 @@ expect_match "JSON listing names the source" '"source_path": "tests\\\\golden_ju
 out=$(JUX_TEST_UNSTABLE=1 suite "$build/golden_jux_fixture.exe" -Z unstable-options --format junit)
 printf '%s' "$out" | sed '1{/^$/d}' > "$scratch/report.xml"
 for schema in junit-10.xsd junit-4.xsd; do
+  if [[ ! -f "$src/../shared/junit/$schema" ]]; then
+    echo "skip JUnit report validates against $schema: no ../shared/junit/$schema beside the checkout"
+    continue
+  fi
   problem=$(xmllint --noout --schema "$src/../shared/junit/$schema" "$scratch/report.xml" 2>&1 >/dev/null | grep -v ' validates$')
   expect "JUnit report validates against $schema" "" "$problem"
 done
@@ -132,6 +136,39 @@ expect_match "TERM found in TERMINFO: its sequences" \
   "test golden_cleanup_session_empty \.\.\. ${esc}\[32mok${esc}\(B${esc}\[m"$'\n' "$out"
 out=$(env -u TERM "$run" "$build/golden_jux.exe" "${one[@]}")
 expect_match "console back end without a console: no colour" "test golden_cleanup_session_empty \.\.\. ok"$'\n' "$out"
+
+# 8. JUX_TOOL_TIMEOUT: a tool that never ends, run directly and through the
+# pipeline, fails its test at the limit, and no process of it is left.
+reset_fixture
+hang=$(windows_path "$build/platform/test/children/hang.exe")
+out=$(JUX_TOOL_TIMEOUT=0.5 JUX_BINARY=$hang suite "$build/golden_jux_fixture.exe" --test-threads 1 \
+      --exact golden_stop_all golden_deliver_no_target); status=$?
+expect "timed-out tools fail their tests" "101" "$status"
+timed_out='Custom \{ kind: TimedOut, error: "the program did not finish within 0\.5s" \}'
+expect_match "direct run ends at the limit" $'\nfailed to run jux\\.sh stop --all: '"$timed_out"$'\n' "$out"
+expect_match "pipeline ends at the limit" $'\ndeliver_no_target failed: '"$timed_out"$'\n' "$out"
+expect_match "the run finishes" "test result: FAILED\. 0 passed; 2 failed;" "$out"
+expect "no hanging tool left" "" "$(pgrep -f 'children/hang\.exe|children\\\\hang\.exe' || true)"
+expect "no sandbox home left after time limits" "" "$(left_behind)"
+
+# 9. A test that crashes the process: the report names its thread, and the
+# process ends with the exception's code.
+synth() { SYNTH_PLAN=$1 suite "$build/runner/synthetic/synthetic_suite.exe" --test-threads "$2" 2>&1 >/dev/null; }
+aborted=$'fatal error: the test run is aborted'
+for threads in 1 2; do
+  err=$(synth pass,overflow "$threads"); status=$?
+  expect "stack overflow ($threads threads): exit code 0xC00000FD" "253" "$status"
+  expect_match "stack overflow ($threads threads): report" \
+    $'\nthread \'t00001_overflow\' has overflowed its stack\n'"$aborted" "$err"
+  err=$(synth pass,null "$threads"); status=$?
+  expect "access violation ($threads threads): exit code 0xC0000005" "5" "$status"
+  expect_match "access violation ($threads threads): report" \
+    $'\nthread \'t00001_null\' received a fatal signal: EXCEPTION_ACCESS_VIOLATION \\(0xc0000005\\)\n'"$aborted" "$err"
+  err=$(synth pass,divzero "$threads"); status=$?
+  expect "division by zero ($threads threads): exit code 0xC0000094" "148" "$status"
+  expect_match "division by zero ($threads threads): report" \
+    $'\nthread \'t00001_divzero\' received a fatal signal: EXCEPTION_INT_DIVIDE_BY_ZERO \\(0xc0000094\\)\n'"$aborted" "$err"
+done
 
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"

@@ -28,15 +28,6 @@ platform::CapturedRun run_ok(const Command& command) {
   return run ? std::move(run).value() : platform::CapturedRun{};
 }
 
-TEST(RunCaptured, ExitCodes) {
-  for (int code : {0, 3, 101, 255}) {
-    auto run = run_ok({.program = child("exit_code"), .args = {std::to_string(code)}});
-    EXPECT_EQ(run.status.code, code);
-    EXPECT_EQ(run.stdout_bytes.view(), "");
-    EXPECT_EQ(run.stderr_bytes.view(), "");
-  }
-}
-
 // Whatever the suite ignores or blocks, the child starts with the defaults.
 TEST(RunCaptured, ChildStartsWithDefaultSignalsAndAnEmptyMask) {
   struct sigaction ignore {}, old_term {}, old_usr1 {};
@@ -84,64 +75,11 @@ TEST(RunCaptured, ChildLeadsItsOwnProcessGroup) {
   EXPECT_NE(shell, std::to_string(::getpgrp()) + "\n");
 }
 
-TEST(RunCaptured, StandardInputIsAtEndOfFile) {
-  auto run = run_ok({.program = child("echo_stdin")});
-  EXPECT_EQ(run.status.code, 0);
-  EXPECT_EQ(run.stdout_bytes.view(), "");
+TEST(RunCaptured, EmptyProgramIsNotFound) {
+  auto run = run_captured({.program = ""});
+  ASSERT_FALSE(run.ok());
+  EXPECT_EQ(run.error().os_code(), ENOENT);
+  EXPECT_EQ(run.error().kind(), platform::IoErrorKind::NotFound);
 }
-
-TEST(RunCaptured, ArgumentsReachTheProgramUnchanged) {
-  auto run = run_ok({.program = child("report"), .args = {"args", "two words", "'q'", "$HOME", "", "a;b"}});
-  EXPECT_EQ(run.stdout_bytes.view(), "arg:two words\narg:'q'\narg:$HOME\narg:\narg:a;b\n");
-}
-
-TEST(RunCaptured, OverridesApplyInOrderOverTheInheritedEnvironment) {
-  ::setenv("JUX_PROCESS_TEST_KEPT", "kept", 1);
-  ::setenv("JUX_PROCESS_TEST_REPLACED", "old", 1);
-  auto run = run_ok({.program = child("report"),
-                     .args = {"env", "JUX_PROCESS_TEST_KEPT", "JUX_PROCESS_TEST_REPLACED", "TWICE"},
-                     .env = {{"JUX_PROCESS_TEST_REPLACED", "new"}, {"TWICE", "first"}, {"TWICE", "second"}}});
-  ::unsetenv("JUX_PROCESS_TEST_KEPT");
-  ::unsetenv("JUX_PROCESS_TEST_REPLACED");
-  EXPECT_EQ(run.stdout_bytes.view(), "JUX_PROCESS_TEST_KEPT=kept\nJUX_PROCESS_TEST_REPLACED=new\nTWICE=second\n");
-}
-
-// Both pipes are drained at once, so a child that fills both never blocks.
-TEST(RunCaptured, DrainsBothStreamsOfAFloodingChild) {
-  constexpr std::size_t kOut = 48u << 20, kErr = 40u << 20;
-  auto run = run_ok({.program = child("flood"), .args = {std::to_string(kOut), std::to_string(kErr)}});
-  EXPECT_EQ(run.status.code, 0);
-  ASSERT_EQ(run.stdout_bytes.size(), kOut);
-  ASSERT_EQ(run.stderr_bytes.size(), kErr);
-  for (std::size_t i : {std::size_t{0}, std::size_t{65519}, std::size_t{65520}, kErr - 1}) {
-    EXPECT_EQ(run.stdout_bytes[i], 'a' + i % 26) << i;
-    EXPECT_EQ(run.stderr_bytes[i], 'a' + i % 26) << i;
-  }
-}
-
-TEST(RunCaptured, MissingProgramIsAnOsError) {
-  for (const char* program : {"/nonexistent/jux", ""}) {
-    auto run = run_captured({.program = program});
-    ASSERT_FALSE(run.ok()) << program;
-    EXPECT_EQ(run.error().os_code(), ENOENT);
-    EXPECT_EQ(run.error().kind(), platform::IoErrorKind::NotFound);
-  }
-}
-
-TEST(RunCaptured, SearchesThePath) {
-  const char* old = std::getenv("PATH");
-  std::string saved = old ? old : "";
-  ::setenv("PATH", (std::string("/nonexistent::") + JUX_CHILD_DIR).c_str(), 1);
-  auto found = run_captured({.program = "exit_code", .search_path = true, .args = {"7"}});
-  ::setenv("PATH", "/nonexistent", 1);
-  auto missing = run_captured({.program = "exit_code", .search_path = true, .args = {"7"}});
-  ::setenv("PATH", saved.c_str(), 1);
-
-  ASSERT_TRUE(found.ok()) << found.error().debug();
-  EXPECT_EQ(found.value().status.code, 7);
-  ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error().debug(), R"(Error { kind: NotFound, message: "program not found" })");
-}
-
 
 }  // namespace

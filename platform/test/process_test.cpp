@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/env.hpp"
 #include "platform/setenv.hpp"
-#include "platform/windows_api.hpp"
+#include "platform/test/os_facts.hpp"
 
 namespace {
 
 using platform::Command;
 using platform::run_captured;
 
-std::string child(const std::string& name) { return std::string(JUX_CHILD_DIR) + "\\" + name + ".exe"; }
+std::string child(std::string_view name) {
+  return std::string(JUX_CHILD_DIR).append(os_facts::kChildSeparator).append(name).append(os_facts::kChildSuffix);
+}
 
 platform::CapturedRun run_ok(const Command& command) {
   auto run = run_captured(command);
@@ -21,14 +24,12 @@ platform::CapturedRun run_ok(const Command& command) {
   return run ? std::move(run).value() : platform::CapturedRun{};
 }
 
-// The exit code is the signed reading of the unsigned 32-bit code.
 TEST(RunCaptured, ExitCodes) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"0", 0}, {"3", 3}, {"101", 101}, {"3221225786", -1073741510}, {"4294967295", -1}};
-  for (const auto& [given, code] : cases) {
+  for (const auto& [given, code] : os_facts::kExitCodes) {
     auto run = run_ok({.program = child("exit_code"), .args = {given}});
     EXPECT_EQ(run.status.code, code) << given;
     EXPECT_EQ(run.stdout_bytes.view(), "");
+    EXPECT_EQ(run.stderr_bytes.view(), "");
   }
 }
 
@@ -38,7 +39,8 @@ TEST(RunCaptured, StandardInputIsAtEndOfFile) {
   EXPECT_EQ(run.stdout_bytes.view(), "");
 }
 
-// Every argument survives the command line and the C runtime's splitting.
+// Every argument reaches the program as it is: on Windows through the
+// command line and the C runtime's splitting of it.
 TEST(RunCaptured, ArgumentsReachTheProgramUnchanged) {
   const std::vector<std::string> args = {"two words", "tab\there", "", "\"", "a\"b", "a\\\"b", "end\\", "end\\\\",
                                          "sp ace\\", "\\\\server\\share", "'q'", "$HOME", "a;b", "%PATH%", "x"};
@@ -50,19 +52,18 @@ TEST(RunCaptured, ArgumentsReachTheProgramUnchanged) {
   EXPECT_EQ(run.stdout_bytes.view(), expected);
 }
 
-// Windows names are the same whatever their case: an override replaces the
-// inherited variable of any case.
 TEST(RunCaptured, OverridesApplyInOrderOverTheInheritedEnvironment) {
   ::setenv("JUX_PROCESS_TEST_KEPT", "kept", 1);
   ::setenv("JUX_PROCESS_TEST_REPLACED", "old", 1);
   auto run = run_ok({.program = child("report"),
                      .args = {"env", "JUX_PROCESS_TEST_KEPT", "JUX_PROCESS_TEST_REPLACED", "TWICE"},
-                     .env = {{"jux_process_test_replaced", "new"}, {"TWICE", "first"}, {"TWICE", "second"}}});
+                     .env = {{os_facts::kReplacedName, "new"}, {"TWICE", "first"}, {"TWICE", "second"}}});
   ::unsetenv("JUX_PROCESS_TEST_KEPT");
   ::unsetenv("JUX_PROCESS_TEST_REPLACED");
   EXPECT_EQ(run.stdout_bytes.view(), "JUX_PROCESS_TEST_KEPT=kept\nJUX_PROCESS_TEST_REPLACED=new\nTWICE=second\n");
 }
 
+// Both pipes are drained at once, so a child that fills both never blocks.
 TEST(RunCaptured, DrainsBothStreamsOfAFloodingChild) {
   constexpr std::size_t kOut = 12u << 20, kErr = 10u << 20;
   auto run = run_ok({.program = child("flood"), .args = {std::to_string(kOut), std::to_string(kErr)}});
@@ -77,8 +78,8 @@ TEST(RunCaptured, DrainsBothStreamsOfAFloodingChild) {
 
 TEST(RunCaptured, MissingProgramIsAnOsError) {
   const std::pair<std::string, std::int32_t> cases[] = {
-      {std::string(JUX_CHILD_DIR) + "\\no_such.exe", ERROR_FILE_NOT_FOUND},
-      {std::string(JUX_CHILD_DIR) + "\\no_such_dir\\jux.exe", ERROR_PATH_NOT_FOUND}};
+      {child("no_such"), os_facts::kMissingFileCode},
+      {child("no_such_dir") + std::string(os_facts::kChildSeparator) + "jux", os_facts::kMissingFolderCode}};
   for (const auto& [program, code] : cases) {
     auto run = run_captured({.program = program});
     ASSERT_FALSE(run.ok()) << program;
@@ -87,11 +88,14 @@ TEST(RunCaptured, MissingProgramIsAnOsError) {
   }
 }
 
-TEST(RunCaptured, SearchesThePathAddingExe) {
+// Empty and missing folders on the search path are passed over.
+TEST(RunCaptured, SearchesThePath) {
   const std::string saved = platform::env_var("PATH").value_or("");
-  ::setenv("PATH", (std::string("Z:\\nonexistent;;") + JUX_CHILD_DIR).c_str(), 1);
+  const std::string missing_dir = os_facts::kMissingFolder;
+  const char separator = os_facts::kPathListSeparator;
+  ::setenv("PATH", (missing_dir + separator + separator + JUX_CHILD_DIR).c_str(), 1);
   auto found = run_captured({.program = "exit_code", .search_path = true, .args = {"7"}});
-  ::setenv("PATH", "Z:\\nonexistent", 1);
+  ::setenv("PATH", missing_dir.c_str(), 1);
   auto missing = run_captured({.program = "exit_code", .search_path = true, .args = {"7"}});
   ::setenv("PATH", saved.c_str(), 1);
 
