@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the project's own tests: a GCC build with warnings as
 # errors, an AddressSanitizer + UndefinedBehaviorSanitizer build and a
-# ThreadSanitizer build; and checks that clang builds everything warning-free.
+# ThreadSanitizer build; checks that clang builds everything warning-free;
+# and cross-builds the Windows executables and runs their tests under Wine.
 # (Failure locations carry compiler-specific columns, so the tests that pin
 # them run on GCC builds.)
 set -euo pipefail
@@ -24,3 +25,8 @@ cmake --build build-clang -j "$jobs"
 build_and_test build
 build_and_test build-asan -DJUX_SANITIZE=ON
 build_and_test build-tsan -DJUX_TSAN=ON
+
+# The Windows build, cross-compiled and run under Wine in a prefix of its own.
+export WINEPREFIX="$PWD/build-windows/wineprefix"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+build_and_test build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake

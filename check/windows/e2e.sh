@@ -57,7 +57,7 @@ expect "no sandbox home left" "" "$(left_behind)"
 # 2. A failing check names its source with backslashes and a thread id.
 reset_fixture
 printf '7\n' > "$fixture/tests/golden/jux/setup.exitcode"
-site=$(call_site tests/golden_jux.cpp 'check_equal(exit_code(out), golden_exit_code("setup")')
+site=$(call_site tests/golden_jux.cpp 'check_exit_code(out, "setup")')
 out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_setup); status=$?
 expect "failure exits 101" "101" "$status"
 expect "failure report" "
@@ -140,20 +140,20 @@ expect_match "console back end without a console: no colour" "test golden_cleanu
 # 8. JUX_TOOL_TIMEOUT: a tool that never ends, run directly and through the
 # pipeline, fails its test at the limit, and no process of it is left.
 reset_fixture
-hang=$(windows_path "$build/platform/test/children/hang.exe")
-out=$(JUX_TOOL_TIMEOUT=0.5 JUX_BINARY=$hang suite "$build/golden_jux_fixture.exe" --test-threads 1 \
+cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
+out=$(JUX_TOOL_TIMEOUT=0.5 suite "$build/golden_jux_fixture.exe" --test-threads 1 \
       --exact golden_stop_all golden_deliver_no_target); status=$?
 expect "timed-out tools fail their tests" "101" "$status"
 timed_out='Custom \{ kind: TimedOut, error: "the program did not finish within 0\.5s" \}'
 expect_match "direct run ends at the limit" $'\nfailed to run jux\\.sh stop --all: '"$timed_out"$'\n' "$out"
 expect_match "pipeline ends at the limit" $'\ndeliver_no_target failed: '"$timed_out"$'\n' "$out"
 expect_match "the run finishes" "test result: FAILED\. 0 passed; 2 failed;" "$out"
-expect "no hanging tool left" "" "$(pgrep -f 'children/hang\.exe|children\\\\hang\.exe' || true)"
+expect "no hanging tool left" "" "$(pgrep -f 'fixture_root.target.debug.jux\.exe' || true)"
 expect "no sandbox home left after time limits" "" "$(left_behind)"
 
 # 9. A test that crashes the process: the report names its thread, and the
 # process ends with the exception's code.
-synth() { SYNTH_PLAN=$1 suite "$build/runner/synthetic/synthetic_suite.exe" --test-threads "$2" 2>&1 >/dev/null; }
+synth() { SYNTH_PLAN=$1 suite "$build/synthetic_suite.exe" --test-threads "$2" 2>&1 >/dev/null; }
 aborted=$'fatal error: the test run is aborted'
 for threads in 1 2; do
   err=$(synth pass,overflow "$threads"); status=$?

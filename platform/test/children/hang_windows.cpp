@@ -3,7 +3,7 @@
 //   hang sleep PIDFILE        waits
 //   hang grandchild PIDFILE   starts `hang sleep` holding the output pipes,
 //                             writes that one's id and exits at once
-// Started as a tool (no PIDFILE), it only waits.
+// Started as a tool (any other arguments), it only waits.
 #include <cstdio>
 #include <string>
 
@@ -19,7 +19,7 @@ void write_pid(const char* file, unsigned long pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string mode = argc > 1 ? argv[1] : "";
+  const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "grandchild" && argc > 2) {
     wchar_t self[32768];
     if (::GetModuleFileNameW(nullptr, self, 32768) == 0) return 3;
@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
     std::puts("parent gone");
     return 0;
   }
-  if (argc > 2) write_pid(argv[2], ::GetCurrentProcessId());
+  if (mode == "sleep" && argc > 2) write_pid(argv[2], ::GetCurrentProcessId());
   ::Sleep(INFINITE);
 }
