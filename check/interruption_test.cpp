@@ -27,6 +27,12 @@ bool alive(pid_t pid) {
   return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
 }
 
+// A killed process may still be on its way out: a short while to get there.
+bool stays_alive(pid_t pid) {
+  for (int i = 0; i < 100 && alive(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return alive(pid);
+}
+
 class Interruption : public GoldenSuite {
  protected:
   std::vector<pid_t> tool_pids() {
@@ -95,7 +101,7 @@ TEST_F(Interruption, EndsToolsRemovesHomesAndDiesOfTheSignal) {
     EXPECT_EQ(check::sandbox_dirs(tmp()), std::vector<std::string>{}) << what;
     std::vector<pid_t> started = tool_pids();
     EXPECT_EQ(started.size(), 4u) << what;
-    for (pid_t pid : started) EXPECT_FALSE(alive(pid)) << what << " pid " << pid;
+    for (pid_t pid : started) EXPECT_FALSE(stays_alive(pid)) << what << " pid " << pid;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/process.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -298,6 +300,25 @@ Result<CapturedRun> run_captured(const Command& command) {
   return run;
 }
 
+namespace {
+// Writes to a pipe whose reader may be gone without dying of SIGPIPE: the
+// signal is held back on this thread and a pending one discarded.
+Status write_to_reader_that_may_be_gone(int fd, std::string_view bytes) {
+  sigset_t pipe_only, old;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
+  Status written = write_all_fd(fd, bytes);
+  if (!written) {
+    const timespec now{};
+    while (::sigtimedwait(&pipe_only, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return written;
+}
+}  // namespace
+
 Result<ExitStatus> run_with_input(const Command& command, std::string_view input) {
   std::string program = command.program;
   if (command.search_path) {
@@ -321,7 +342,7 @@ Result<ExitStatus> run_with_input(const Command& command, std::string_view input
   if (rc != 0) return IoError::os(rc);
   // A child that stops reading early ends the write with an error, which is
   // no failure of the run.
-  (void)write_all_fd(in.value().write.get(), input);
+  (void)write_to_reader_that_may_be_gone(in.value().write.get(), input);
   in.value().write.reset();
   return wait_for(pid);
 }

@@ -105,8 +105,9 @@ TEST(RunCaptured, SearchesThePath) {
   EXPECT_EQ(missing.error().debug(), R"(Error { kind: NotFound, message: "program not found" })");
 }
 
+// Also when the program exits without reading its input.
 TEST(RunWithInput, FeedsTheInputAndReturnsTheStatus) {
-  auto status = platform::run_with_input({.program = child("exit_code"), .args = {"5"}}, "ignored\n");
+  auto status = platform::run_with_input({.program = child("exit_code"), .args = {"5"}}, std::string(1 << 20, 'x'));
   ASSERT_TRUE(status.ok()) << status.error().debug();
   EXPECT_EQ(status.value().code, 5);
 }
