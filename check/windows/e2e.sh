@@ -170,5 +170,26 @@ for threads in 1 2; do
     $'\nthread \'t00001_divzero\' received a fatal signal: EXCEPTION_INT_DIVIDE_BY_ZERO \\(0xc0000094\\)\n'"$aborted" "$err"
 done
 
+# 10. Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event) while tools
+# hang: the tools end, the homes go, the run says so and ends with 0xC000013A.
+reset_fixture
+cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
+# Job control on, so that the run does not start with SIGINT ignored as a
+# script's background commands do; `exec` makes $! the run itself.
+set -m
+(exec env TMP="$(windows_path "$tmp")" TEMP="$(windows_path "$tmp")" "$run" "$build/golden_jux_fixture.exe" \
+  --test-threads 2 --exact golden_stop_all golden_list_empty golden_setup >"$scratch/out" 2>"$scratch/err") &
+run_pid=$!
+set +m
+hanging() { pgrep -f 'fixture_root.target.debug.jux\.exe' | wc -l; }
+for _ in $(seq 300); do (($(hanging) >= 2)) && break; sleep 0.1; done
+expect "two tools hang before the interruption" "2" "$(hanging)"
+kill -INT "$run_pid"
+wait "$run_pid"; status=$?
+expect "interrupted run: exit code 0xC000013A" "58" "$status"
+expect "interrupted run: standard error" "test run interrupted: 3 of 3 tests had not finished" "$(cat "$scratch/err")"
+expect "interrupted run: no tool left" "0" "$(hanging)"
+expect "interrupted run: no sandbox home left" "" "$(left_behind)"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"
