@@ -10,10 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
+#include "platform/crash_report_text.hpp"
 #include "platform/process_groups.hpp"
 #include "platform/thread_identity.hpp"
 
@@ -26,8 +26,6 @@ struct FatalSignal {
 };
 const FatalSignal kFatalSignals[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGILL, "SIGILL"}, {SIGFPE, "SIGFPE"}};
 constexpr std::size_t kSignalCount = std::size(kFatalSignals);
-
-constexpr std::string_view kAbortedLine = "fatal error: the test run is aborted\n";
 
 // Room for the handler and for a handler it chains to. (SIGSTKSZ may be a
 // call to sysconf.)
@@ -105,50 +103,6 @@ void* add_alt_stack() {
   return map;
 }
 
-// The report, built in a fixed buffer and written in one call when it fits,
-// so that concurrent writers to standard error cannot split its lines.
-class ReportText {
- public:
-  void add(std::string_view text) {
-    while (!text.empty()) {
-      if (used_ == sizeof bytes_) flush();
-      std::size_t n = std::min(text.size(), sizeof bytes_ - used_);
-      std::memcpy(bytes_ + used_, text.data(), n);
-      used_ += n;
-      text.remove_prefix(n);
-    }
-  }
-  void add_number(int value) {
-    char digits[16];
-    std::size_t n = 0;
-    unsigned rest = static_cast<unsigned>(value);
-    do {
-      digits[n++] = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    } while (rest != 0);
-    while (n > 0) add(std::string_view(&digits[--n], 1));
-  }
-  // Errors are ignored: there is nowhere else to say anything.
-  void flush() {
-    const char* next = bytes_;
-    while (next < bytes_ + used_) {
-      ssize_t n = ::write(STDERR_FILENO, next, static_cast<std::size_t>(bytes_ + used_ - next));
-      if (n > 0) {
-        next += n;
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;
-      }
-    }
-    used_ = 0;
-  }
-
- private:
-  char bytes_[1024];
-  std::size_t used_ = 0;
-};
-
 [[noreturn]] void abort_process() {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
@@ -186,20 +140,8 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
   bool from_kernel = info != nullptr && info->si_code > 0;
   auto address = reinterpret_cast<std::uintptr_t>(from_kernel ? info->si_addr : nullptr);
   bool overflow = signal == SIGSEGV && from_kernel && address >= t_guard_low && address < t_guard_high;
-  ReportText report;
-  report.add("\nthread '");
-  report.add(current_thread_name_signal_safe());
-  if (overflow) {
-    report.add("' has overflowed its stack\n");
-  } else {
-    report.add("' received a fatal signal: ");
-    report.add(kFatalSignals[index].name);
-    report.add(" (");
-    report.add_number(signal);
-    report.add(")\n");
-  }
-  report.add(kAbortedLine);
-  report.flush();
+  write_crash_report(current_thread_name_signal_safe(), overflow ? std::string_view() : kFatalSignals[index].name,
+                     static_cast<std::uint32_t>(signal), false);
 
   signal_process_groups(SIGKILL);
   call_previous(index, signal, info, context);
@@ -207,6 +149,19 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
 }
 
 }  // namespace
+
+void write_stderr_raw(std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(STDERR_FILENO, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}
 
 bool crash_report_available() noexcept {
 #if defined(JUX_SANITIZED)

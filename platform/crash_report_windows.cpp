@@ -1,10 +1,10 @@
 #include "platform/crash_report.hpp"
 
 #include <atomic>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
+#include "platform/crash_report_text.hpp"
 #include "platform/process_groups.hpp"
 #include "platform/thread_identity.hpp"
 #include "platform/windows_api.hpp"
@@ -21,8 +21,6 @@ const FatalException kFatalExceptions[] = {
     {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION"},
     {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
 };
-
-constexpr std::string_view kAbortedLine = "fatal error: the test run is aborted\n";
 
 // The signal number given to tool jobs: they end with exit code 137, as a
 // POSIX shell reports a killed child.
@@ -41,39 +39,6 @@ void guarantee_stack() {
   (void)::SetThreadStackGuarantee(&bytes);
 }
 
-// The report, built in a fixed buffer and written in one call when it fits.
-class ReportText {
- public:
-  void add(std::string_view text) {
-    while (!text.empty()) {
-      if (used_ == sizeof bytes_) flush();
-      std::size_t n = std::min(text.size(), sizeof bytes_ - used_);
-      std::memcpy(bytes_ + used_, text.data(), n);
-      used_ += n;
-      text.remove_prefix(n);
-    }
-  }
-  void add_hex(DWORD value) {
-    char digits[10] = {'0', 'x'};
-    for (int i = 0; i < 8; ++i) digits[2 + i] = "0123456789abcdef"[(value >> (28 - 4 * i)) & 0xf];
-    add(std::string_view(digits, sizeof digits));
-  }
-  void flush() {
-    HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
-    const char* next = bytes_;
-    while (err != nullptr && err != INVALID_HANDLE_VALUE && next < bytes_ + used_) {
-      DWORD written = 0;
-      if (!::WriteFile(err, next, static_cast<DWORD>(bytes_ + used_ - next), &written, nullptr) || written == 0) break;
-      next += written;
-    }
-    used_ = 0;
-  }
-
- private:
-  char bytes_[1024];
-  std::size_t used_ = 0;
-};
-
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* pointers) {
   DWORD code = pointers->ExceptionRecord->ExceptionCode;
   const FatalException* fatal = nullptr;
@@ -89,26 +54,22 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* pointers) {
     if (first != self) ::Sleep(INFINITE);  // the first report ends the process
     ::TerminateProcess(::GetCurrentProcess(), code);
   }
-  ReportText report;
-  report.add("\nthread '");
-  report.add(current_thread_name_signal_safe());
-  if (overflow) {
-    report.add("' has overflowed its stack\n");
-  } else {
-    report.add("' received a fatal signal: ");
-    report.add(fatal->name);
-    report.add(" (");
-    report.add_hex(code);
-    report.add(")\n");
-  }
-  report.add(kAbortedLine);
-  report.flush();
+  write_crash_report(current_thread_name_signal_safe(), overflow ? std::string_view() : fatal->name, code, true);
   signal_process_groups(kKill);
   ::TerminateProcess(::GetCurrentProcess(), code);
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
+
+void write_stderr_raw(std::string_view bytes) noexcept {
+  HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+  while (err != nullptr && err != INVALID_HANDLE_VALUE && !bytes.empty()) {
+    DWORD written = 0;
+    if (!::WriteFile(err, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0) return;
+    bytes.remove_prefix(written);
+  }
+}
 
 bool crash_report_available() noexcept {
 #if defined(JUX_SANITIZED)

@@ -227,20 +227,33 @@ class Readers {
   std::thread out_, err_;
 };
 
+// What posix_spawn needs of a command: the program's path (found on PATH
+// when asked), its argument vector and its environment.
+struct SpawnImage {
+  std::string program;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+};
+
+Result<SpawnImage> spawn_image(const Command& command) {
+  SpawnImage image{.program = command.program, .args = {command.program}, .env = child_environment(command)};
+  if (command.search_path) {
+    auto found = find_on_path(command.program);
+    if (!found) return found.error();
+    image.program = std::move(found).value();
+  }
+  image.args.insert(image.args.end(), command.args.begin(), command.args.end());
+  return image;
+}
+
 }  // namespace
 
 Result<CapturedRun> run_captured(const Command& command) {
-  std::string program = command.program;
-  if (command.search_path) {
-    auto found = find_on_path(program);
-    if (!found) return found.error();
-    program = std::move(found).value();
-  }
-  std::vector<std::string> argv_strings{command.program};
-  argv_strings.insert(argv_strings.end(), command.args.begin(), command.args.end());
-  std::vector<char*> argv = pointers(argv_strings);
-  std::vector<std::string> env_strings = child_environment(command);
-  std::vector<char*> envp = pointers(env_strings);
+  auto image = spawn_image(command);
+  if (!image) return image.error();
+  const std::string& program = image.value().program;
+  std::vector<char*> argv = pointers(image.value().args);
+  std::vector<char*> envp = pointers(image.value().env);
 
   auto in = make_pipe();
   if (!in) return in.error();
@@ -320,17 +333,11 @@ Status write_to_reader_that_may_be_gone(int fd, std::string_view bytes) {
 }  // namespace
 
 Result<ExitStatus> run_with_input(const Command& command, std::string_view input) {
-  std::string program = command.program;
-  if (command.search_path) {
-    auto found = find_on_path(program);
-    if (!found) return found.error();
-    program = std::move(found).value();
-  }
-  std::vector<std::string> argv_strings{command.program};
-  argv_strings.insert(argv_strings.end(), command.args.begin(), command.args.end());
-  std::vector<char*> argv = pointers(argv_strings);
-  std::vector<std::string> env_strings = child_environment(command);
-  std::vector<char*> envp = pointers(env_strings);
+  auto image = spawn_image(command);
+  if (!image) return image.error();
+  const std::string& program = image.value().program;
+  std::vector<char*> argv = pointers(image.value().args);
+  std::vector<char*> envp = pointers(image.value().env);
 
   auto in = make_pipe();
   if (!in) return in.error();
