@@ -5,8 +5,6 @@
 //
 //   process_floor AT_ONCE TOOL
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/compare/child_process.hpp"
 
 namespace {
 
@@ -59,26 +57,11 @@ std::string find_bash() {
 }
 
 std::vector<std::string> environment(const std::string& home) {
-  const std::pair<std::string, std::string> overrides[] = {
-      {"HOME", home}, {"USERPROFILE", home}, {"KVO_HOME", home + "/.kvo"}, {"JUX", tool}, {"LIVE", tool + " live"}};
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  for (const auto& [name, value] : overrides) {
-    const std::string prefix = name + "=";
-    std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
-    env.push_back(prefix + value);
-  }
-  return env;
+  return bench::environment_with(
+      {{"HOME", home}, {"USERPROFILE", home}, {"KVO_HOME", home + "/.kvo"}, {"JUX", tool}, {"LIVE", tool + " live"}});
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (auto& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-bool run_one(const Run& run, std::vector<std::string>& env_strings) {
+bool run_one(const Run& run, const std::vector<std::string>& env_strings) {
   std::vector<std::string> argv_strings;
   if (run.script != nullptr) {
     std::string script = run.script;
@@ -88,17 +71,9 @@ bool run_one(const Run& run, std::vector<std::string>& env_strings) {
     argv_strings = {tool};
     argv_strings.insert(argv_strings.end(), run.args.begin(), run.args.end());
   }
-  std::vector<char*> argv = pointers(argv_strings), envp = pointers(env_strings);
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  pid_t pid;
-  int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = bench::spawn(argv_strings, env_strings, {.in = in[0], .out = out[1], .err = err[1]});
   for (int fd : {in[0], in[1], out[1], err[1]}) ::close(fd);
   std::string captured[2];
   std::thread readers[2];
@@ -109,10 +84,9 @@ bool run_one(const Run& run, std::vector<std::string>& env_strings) {
       ::close(fd);
     });
   }
-  int status = 0;
-  if (rc == 0) ::waitpid(pid, &status, 0);
+  if (pid >= 0) bench::wait_succeeded(pid);
   for (auto& reader : readers) reader.join();
-  return rc == 0;
+  return pid >= 0;
 }
 
 bool run_test(const std::vector<Run>& runs) {
