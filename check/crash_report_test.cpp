@@ -1,10 +1,8 @@
 // A test that crashes the process: the report names the test's thread, tool
 // runs in flight die with it, and the process ends with the abort signal.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,8 @@
 
 #include "check/golden_fixture.hpp"
 #include "check/harness.hpp"
+#include "test_support/process_watch.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
@@ -39,9 +39,6 @@ std::string signal_report(const std::string& thread, const std::string& name, in
 }
 
 check::ProcessResult synth(const std::string& plan, std::vector<std::string> args, check::EnvChanges env = {}) {
-  for (const char* name : {"JUX_TEST_THREADS", "JUX_TEST_NOCAPTURE", "JUX_MIN_STACK", "SYNTH_TESTS", "SYNTH_SEED"}) {
-    env.try_emplace(name, std::nullopt);
-  }
   env["SYNTH_PLAN"] = plan;
   return check::run({.program = check::synthetic_suite(), .args = std::move(args), .env = std::move(env)});
 }
@@ -104,28 +101,16 @@ TEST(CrashReport, ComesOutWholeWhileStandardOutputIsBlocked) {
   for (int i = 0; i < 4000; ++i) plan += ",pass";
   auto r = check::run({.program = check::synthetic_suite(),
                        .args = {"--test-threads", "2"},
-                       .env = {{"SYNTH_PLAN", plan}, {"JUX_TEST_THREADS", std::nullopt}},
+                       .env = {{"SYNTH_PLAN", plan}},
                        .unread_stdout = true});
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_EQ(r.err, signal_report("t00000_null", "SIGSEGV", SIGSEGV));
 }
 
-// Waits until the process `pid` has ended (true), for at most 20 seconds.
-bool ends(pid_t pid) {
-  int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  if (fd < 0) return errno == ESRCH;
-  pollfd waiting{fd, POLLIN, 0};
-  int ready = ::poll(&waiting, 1, 20000);
-  ::close(fd);
-  return ready == 1;
-}
-
 // The tool and what it started in the background die with the crash.
 TEST(CrashReport, ToolRunsInFlightAreKilled) {
   SKIP_UNDER_SANITIZER();
-  fs::path dir = fs::temp_directory_path() / ("crash_report_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test_support::ScratchDir dir("crash_report_");
   fs::path ready = dir / "ready", pid_file = dir / "pids";
   ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
   std::string script = "sleep 60 & echo $$ $! > '" + pid_file.string() + "'; echo > '" + ready.string() + "'; wait";
@@ -133,13 +118,11 @@ TEST(CrashReport, ToolRunsInFlightAreKilled) {
   auto r = synth("toolnull", {}, {{"SYNTH_TOOL_SCRIPT", script}, {"SYNTH_TOOL_READY", ready.string()}});
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_EQ(r.err, signal_report("t00000_toolnull", "SIGSEGV", SIGSEGV));
-  pid_t shell = 0, sleeper = 0;
+  std::int64_t shell = 0, sleeper = 0;
   std::istringstream(check::read_file(pid_file)) >> shell >> sleeper;
   ASSERT_GT(shell, 0);
   ASSERT_GT(sleeper, 0);
-  EXPECT_TRUE(ends(shell));
-  EXPECT_TRUE(ends(sleeper));
-  fs::remove_all(dir);
+  EXPECT_EQ(test_support::survivors({shell, sleeper}, std::chrono::seconds(20)), std::vector<std::int64_t>{});
 }
 
 // The golden suite on stacks too small for its body: accepted, then reported

@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "check/harness.hpp"
+#include "test_support/scenario_names.hpp"
 
 namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-const Names kNine = {"golden_cleanup_session_empty", "golden_deliver",      "golden_deliver_no_target",
-                     "golden_list_empty",            "golden_session_resume_empty", "golden_setup",
-                     "golden_stop_all",              "golden_stop_nonexistent",     "golden_unknown_cmd"};
+const Names& kNine = test_support::kScenarioNames;
 
 check::ProcessResult tool(const char* program, std::vector<std::string> args, const fs::path& cwd = {}) {
   return check::run({.program = program, .args = std::move(args), .cwd = cwd});

@@ -4,21 +4,18 @@
 #include <regex>
 #include <sstream>
 
+#include "test_support/process_watch.hpp"
+
 namespace golden_check {
 namespace fs = std::filesystem;
 
 void GoldenSuite::SetUp() {
   check::reset_fixture_root();
   fs::create_directories(notes());
-  tmp_ = fs::temp_directory_path() / ("golden_check_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                      "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(tmp_);
-  fs::create_directories(tmp_);
 }
 
 void GoldenSuite::TearDown() {
-  EXPECT_EQ(check::sandbox_dirs(tmp_), std::vector<std::string>{}) << "sandbox homes left in " << tmp_;
-  fs::remove_all(tmp_);
+  EXPECT_EQ(check::sandbox_dirs(tmp()), std::vector<std::string>{}) << "sandbox homes left in " << tmp();
 }
 
 check::ProcessResult GoldenSuite::suite(std::vector<std::string> args, check::EnvChanges env, bool real_tree) {
@@ -27,16 +24,8 @@ check::ProcessResult GoldenSuite::suite(std::vector<std::string> args, check::En
 
 check::ProcessResult GoldenSuite::run_suite(const std::string& program, std::vector<std::string> args,
                                             check::EnvChanges env) {
-  check::EnvChanges base{
-      {"TMPDIR", tmp_.string()},   {"JUX_BINARY", std::nullopt},         {"JUX_BACKTRACE", std::nullopt},
-      {"JUX_TEST_THREADS", std::nullopt}, {"JUX_TEST_NOCAPTURE", std::nullopt}, {"JUX_TEST_SHUFFLE", std::nullopt},
-      {"JUX_TEST_UNSTABLE", std::nullopt}, {"JUX_BLESS", std::nullopt},         {"JUX_DIFF", std::nullopt},
-      {"JUX_TOOL_TIMEOUT", std::nullopt},
-  };
-  for (auto& [name, value] : env) base[name] = value;
-  return check::run({.program = program,
-                     .args = std::move(args),
-                     .env = std::move(base)});
+  env.emplace("TMPDIR", tmp().string());
+  return check::run({.program = program, .args = std::move(args), .env = std::move(env)});
 }
 
 void GoldenSuite::golden(std::string_view name, std::string_view bytes) {
@@ -56,6 +45,14 @@ std::string GoldenSuite::other_tool(std::string_view script) {
   check::write_file(tool, "#!/bin/sh\n" + std::string(script), true);
   return tool.string();
 }
+
+std::string GoldenSuite::note_pids(std::string_view pids) const {
+  return "echo " + std::string(pids) + " >> '" + (notes() / "pids").string() + "'\n";
+}
+
+std::vector<std::int64_t> GoldenSuite::noted_pids() const { return test_support::noted_pids(notes() / "pids"); }
+
+void GoldenSuite::forget_pids() const { fs::remove(notes() / "pids"); }
 
 namespace {
 constexpr std::string_view kHint = "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n";

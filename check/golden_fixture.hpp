@@ -4,6 +4,7 @@
 // after every run (no sandbox home left behind).
 
 #include <gtest/gtest.h>
+#include <cstdint>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "check/harness.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace golden_check {
 
@@ -19,8 +21,8 @@ class GoldenSuite : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // golden_jux_fixture (or, with `real_tree`, golden_jux) with TMPDIR set to
-  // this test's folder and the suite's settings cleared; `env` goes on top.
+  // golden_jux_fixture (or, with `real_tree`, golden_jux) in the hermetic
+  // environment with TMPDIR set to this test's folder; `env` goes on top.
   check::ProcessResult suite(std::vector<std::string> args, check::EnvChanges env = {}, bool real_tree = false);
   // The same for another build of the suite.
   check::ProcessResult run_suite(const std::string& program, std::vector<std::string> args, check::EnvChanges env);
@@ -33,12 +35,18 @@ class GoldenSuite : public ::testing::Test {
   // Writes a shell script outside the fixture tree and gives its path.
   std::string other_tool(std::string_view script);
 
-  const std::filesystem::path& tmp() const { return tmp_; }
+  const std::filesystem::path& tmp() const { return tmp_.path(); }
   // Where fake tools may leave their notes: a folder outside TMPDIR.
   std::filesystem::path notes() const { return check::fixture_root() / "notes"; }
 
+  // A line of shell that notes process ids (`pids`: "$$", "$!" or both) for
+  // noted_pids(); forget_pids() starts the notes afresh.
+  std::string note_pids(std::string_view pids) const;
+  std::vector<std::int64_t> noted_pids() const;
+  void forget_pids() const;
+
  private:
-  std::filesystem::path tmp_;
+  test_support::ScratchDir tmp_{"golden_check_"};
 };
 
 // The whole pretty report of a run of `failing` (in this order, threads 1)

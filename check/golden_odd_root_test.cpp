@@ -1,6 +1,7 @@
 // A project root with a space, quotes and a dollar sign: the pipeline script
 // still runs the default tool, and the settings file stays valid JSON.
 #include "check/golden_fixture.hpp"
+#include "test_support/scenario_names.hpp"
 
 namespace golden_check {
 namespace {
@@ -31,11 +32,7 @@ class OddRoot : public GoldenSuite {
 TEST_F(OddRoot, AllNinePassWithTheStandInTool) {
   auto r = odd_suite({"--test-threads", "1"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(check::scrub(r.out), passed_run({"golden_cleanup_session_empty", "golden_deliver",
-                                             "golden_deliver_no_target", "golden_list_empty",
-                                             "golden_session_resume_empty", "golden_setup", "golden_stop_all",
-                                             "golden_stop_nonexistent", "golden_unknown_cmd"},
-                                            0));
+  EXPECT_EQ(check::scrub(r.out), passed_run(test_support::kScenarioNames, 0));
 }
 
 // The environment carries the path as it is; the settings file escapes the

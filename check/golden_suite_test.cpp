@@ -3,15 +3,12 @@
 #include <sstream>
 
 #include "check/golden_fixture.hpp"
+#include "test_support/scenario_names.hpp"
 
 namespace golden_check {
 namespace {
 
-const std::vector<std::string> kAll = {
-    "golden_cleanup_session_empty", "golden_deliver",  "golden_deliver_no_target",
-    "golden_list_empty",            "golden_session_resume_empty", "golden_setup",
-    "golden_stop_all",              "golden_stop_nonexistent",     "golden_unknown_cmd",
-};
+const std::vector<std::string>& kAll = test_support::kScenarioNames;
 
 using GoldenPasses = GoldenSuite;
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "check/golden_fixture.hpp"
+#include "test_support/scenario_names.hpp"
 
 namespace golden_check {
 namespace {
@@ -19,11 +20,9 @@ std::vector<std::string> source_lines() {
 TEST(GoldenTable, ListsTheNineTestsInNameOrder) {
   auto r = check::run({.program = check::golden_jux(), .args = {"--list"}});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
-            "golden_cleanup_session_empty: test\ngolden_deliver: test\ngolden_deliver_no_target: test\n"
-            "golden_list_empty: test\ngolden_session_resume_empty: test\ngolden_setup: test\n"
-            "golden_stop_all: test\ngolden_stop_nonexistent: test\ngolden_unknown_cmd: test\n\n"
-            "9 tests, 0 benchmarks\n");
+  std::string listed;
+  for (const auto& name : test_support::kScenarioNames) listed += name + ": test\n";
+  EXPECT_EQ(r.out, listed + "\n9 tests, 0 benchmarks\n");
 }
 
 TEST(GoldenTable, SpansPointAtEachNameInTheSource) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "check/harness.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -16,8 +17,8 @@ struct Step {
 };
 
 TEST(StandInTool, KeepsListenersAndMessages) {
-  fs::path home = fs::temp_directory_path() / "golden_tool_test";
-  fs::remove_all(home);
+  const test_support::ScratchDir scratch("golden_tool_test_");
+  const fs::path home = scratch / "home";
   const std::string hint = "No online listeners. Pass --all to include offline.\n";
   const std::vector<Step> steps = {
       {"$JUX list", 0, "listeners: 0\n", hint},
@@ -54,7 +55,6 @@ TEST(StandInTool, KeepsListenersAndMessages) {
       EXPECT_EQ(r.err, step.err);
     }
   }
-  fs::remove_all(home);
 }
 
 }  // namespace

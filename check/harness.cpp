@@ -13,28 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace check {
 namespace fs = std::filesystem;
-
-namespace {
-std::vector<std::string> build_env(const EnvChanges& changes) {
-  std::map<std::string, std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string kv(*e);
-    auto eq = kv.find('=');
-    if (eq == std::string::npos) continue;
-    env[kv.substr(0, eq)] = kv.substr(eq + 1);
-  }
-  for (const auto& [k, v] : changes) {
-    if (v) env[k] = *v; else env.erase(k);
-  }
-  std::vector<std::string> out;
-  for (const auto& [k, v] : env) out.push_back(k + "=" + v);
-  return out;
-}
-}  // namespace
 
 ProcessResult run(const RunSpec& spec) {
   int out_pipe[2], err_pipe[2];
@@ -44,7 +24,7 @@ ProcessResult run(const RunSpec& spec) {
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env_s = build_env(spec.env);
+  std::vector<std::string> env_s = test_support::hermetic_environment(spec.env);
   std::vector<char*> envp;
   for (auto& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -2,10 +2,11 @@
 // Runs a built executable as a user would and collects what it did.
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "test_support/hermetic_env.hpp"
 
 namespace check {
 
@@ -16,13 +17,12 @@ struct ProcessResult {
   std::string err;
 };
 
-// Environment changes: a value sets the variable, nullopt removes it.
-using EnvChanges = std::map<std::string, std::optional<std::string>>;
+using test_support::EnvChanges;
 
 struct RunSpec {
   std::string program;                 // a path
   std::vector<std::string> args;       // without the program name
-  EnvChanges env;
+  EnvChanges env;                      // on top of the hermetic environment
   std::filesystem::path cwd;           // empty: inherited
   std::optional<std::string> stdout_file;  // send standard output to this file instead
   bool close_stdout = false;           // start with standard output closed reading end (EPIPE)

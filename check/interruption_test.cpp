@@ -9,47 +9,19 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 #include "check/golden_fixture.hpp"
-
-extern char** environ;
+#include "test_support/process_watch.hpp"
 
 namespace golden_check {
 namespace {
 
-bool alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  std::size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
-}
-
-// A killed process may still be on its way out: a short while to get there.
-bool stays_alive(pid_t pid) {
-  for (int i = 0; i < 100 && alive(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return alive(pid);
-}
-
 class Interruption : public GoldenSuite {
  protected:
-  std::vector<pid_t> tool_pids() {
-    std::ifstream in(notes() / "pids");
-    std::vector<pid_t> pids;
-    for (pid_t pid; in >> pid;) pids.push_back(pid);
-    return pids;
-  }
-
   // Starts golden_jux_fixture in the background, its output going to files.
   pid_t start(const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      std::string entry = *e;
-      if (!entry.starts_with("JUX_") && !entry.starts_with("TMPDIR=")) env.push_back(entry);
-    }
-    env.push_back("TMPDIR=" + tmp().string());
+    std::vector<std::string> env = test_support::hermetic_environment({{"TMPDIR", tmp().string()}});
     std::vector<std::string> argv{check::golden_jux_fixture()};
     argv.insert(argv.end(), args.begin(), args.end());
     auto pointers = [](std::vector<std::string>& strings) {
@@ -72,7 +44,7 @@ class Interruption : public GoldenSuite {
   // Waits (bounded) until `count` tool pids are noted.
   bool wait_for_tools(std::size_t count) {
     for (int i = 0; i < 500; ++i) {
-      if (tool_pids().size() >= count) return true;
+      if (noted_pids().size() >= count) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -83,12 +55,11 @@ class Interruption : public GoldenSuite {
 };
 
 TEST_F(Interruption, EndsToolsRemovesHomesAndDiesOfTheSignal) {
-  const std::string pids = (notes() / "pids").string();
   // Each tool leaves a child and waits for it: two processes per tree.
-  default_tool("sleep 1000 &\necho $$ $! >> " + pids + "\nwait\n");
+  default_tool("sleep 1000 &\n" + note_pids("$$ $!") + "wait\n");
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const std::string what = strsignal(signal);
-    std::filesystem::remove(pids);
+    forget_pids();
     pid_t run = start({"--test-threads", "2", "--exact", "golden_stop_all", "golden_list_empty", "golden_setup"});
     ASSERT_TRUE(wait_for_tools(4)) << what;
     EXPECT_EQ(check::sandbox_dirs(tmp()).size(), 2u) << what;
@@ -99,9 +70,9 @@ TEST_F(Interruption, EndsToolsRemovesHomesAndDiesOfTheSignal) {
     EXPECT_EQ(check::read_file(err_file()), "test run interrupted: 3 of 3 tests had not finished\n") << what;
     EXPECT_EQ(check::read_file(out_file()), "\nrunning 3 tests\n") << what;
     EXPECT_EQ(check::sandbox_dirs(tmp()), std::vector<std::string>{}) << what;
-    std::vector<pid_t> started = tool_pids();
+    std::vector<std::int64_t> started = noted_pids();
     EXPECT_EQ(started.size(), 4u) << what;
-    for (pid_t pid : started) EXPECT_FALSE(stays_alive(pid)) << what << " pid " << pid;
+    EXPECT_EQ(test_support::survivors(started), std::vector<std::int64_t>{}) << what;
   }
 }
 

@@ -5,14 +5,12 @@
 #include <regex>
 
 #include "check/report_tools.hpp"
+#include "test_support/scenario_names.hpp"
 
 namespace {
 using check::run_unstable;
 
-const std::vector<std::string> kNames = {
-    "golden_cleanup_session_empty", "golden_deliver",     "golden_deliver_no_target",
-    "golden_list_empty",            "golden_session_resume_empty", "golden_setup",
-    "golden_stop_all",              "golden_stop_nonexistent",     "golden_unknown_cmd"};
+const std::vector<std::string>& kNames = test_support::kScenarioNames;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

@@ -5,14 +5,12 @@
 #include <regex>
 
 #include "check/report_tools.hpp"
+#include "test_support/scenario_names.hpp"
 
 namespace {
 using check::run_unstable;
 
-const std::vector<std::string> kNames = {
-    "golden_cleanup_session_empty", "golden_deliver",     "golden_deliver_no_target",
-    "golden_list_empty",            "golden_session_resume_empty", "golden_setup",
-    "golden_stop_all",              "golden_stop_nonexistent",     "golden_unknown_cmd"};
+const std::vector<std::string>& kNames = test_support::kScenarioNames;
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kEnd = "<system-out/><system-err/></testsuite></testsuites>\n";
@@ -39,11 +37,9 @@ std::string scrub_report(const std::string& doc) {
   return std::regex_replace(check::scrub(doc), location, "golden_jux.cpp:#:#:");
 }
 
-void expect_valid(const check::ProcessResult& r) {
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line";
-  // A plain clone has no schemas beside it: the rest of the test still runs.
-  if (!check::junit_schemas_present()) GTEST_SKIP() << check::kNoJunitSchemas;
-  EXPECT_EQ(check::junit_schema_problem(r.out), "") << r.out;
+// The document is one line (junit_schema_test checks it against the schemas).
+void expect_one_line(const check::ProcessResult& r) {
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST(JunitReport, ListingIsThePlainOne) {
@@ -63,7 +59,7 @@ TEST(JunitReport, PassingRun) {
     auto r = run_unstable(check::golden_jux(), args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    expect_valid(r);
+    expect_one_line(r);
     std::string expected = suite_open(0, 9, 0);
     for (const auto& name : kNames) expected += passed(name);
     EXPECT_EQ(r.out, expected + std::string(kEnd)) << show_output;
@@ -78,7 +74,7 @@ TEST(JunitReport, FailingRun) {
   auto r = run_unstable(check::golden_jux_fixture(), {"--format", "junit", "--test-threads", "1"});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.err, "");
-  expect_valid(r);
+  expect_one_line(r);
   const std::string doc = scrub_report(r.out);
   const std::string failing_open =
       "<testcase classname=\"integration\" name=\"golden_setup\" time=\"0\"><failure type=\"assert\"/><system-out>"
@@ -115,7 +111,7 @@ TEST(JunitReport, AwkwardCapturedOutput) {
     EXPECT_EQ(r.status, 101);
     EXPECT_EQ(r.err, "");
     if (format == "junit") {
-      expect_valid(r);
+      expect_one_line(r);
       EXPECT_NE(check::junit_system_out(r.out, "golden_unknown_cmd")
                     .find("got: ]]> <?xml ?> \xEF\xBF\xBD\xEF\xBF\xBD[31m red\x7F \xEF\xBF\xBD\xEF\xBF\xBD bad "
                           "<![CDATA[\nsecond line\n"),
@@ -134,7 +130,7 @@ TEST(JunitReport, AwkwardCapturedOutput) {
 TEST(JunitReport, ReportTime) {
   auto r = run_unstable(check::golden_jux(), {"--format", "junit", "--report-time", "--test-threads", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
-  expect_valid(r);
+  expect_one_line(r);
   std::string expected = suite_open(0, 9, 0);
   for (const auto& name : kNames) expected += passed(name, "#");
   EXPECT_EQ(scrub_times(r.out), expected + std::string(kEnd));
@@ -145,7 +141,7 @@ TEST(JunitReport, EnsureTimeWithZeroLimits) {
   auto r = run_unstable(check::golden_jux(), {"--format", "junit", "--ensure-time", "--test-threads", "1"},
                         {{"JUX_TEST_TIME_INTEGRATION", "0,0"}});
   EXPECT_EQ(r.status, 101);
-  expect_valid(r);
+  expect_one_line(r);
   std::string expected = suite_open(9, 9, 0);
   for (const auto& name : kNames) {
     expected += "<testcase classname=\"integration\" name=\"" + name +
@@ -157,7 +153,7 @@ TEST(JunitReport, EnsureTimeWithZeroLimits) {
 TEST(JunitReport, ShuffleSeedKeepsTheTestcasesInRunOrder) {
   auto r = run_unstable(check::golden_jux(), {"--format", "junit", "--shuffle-seed", "42", "--test-threads", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
-  expect_valid(r);
+  expect_one_line(r);
   ASSERT_TRUE(r.out.starts_with(suite_open(0, 9, 0)) && r.out.ends_with(kEnd)) << r.out;
   std::vector<std::string> names;
   static const std::regex testcase(R"re(<testcase classname="integration" name="([a-z_]+)" time="0"/>)re");
@@ -172,14 +168,14 @@ TEST(JunitReport, ShuffleSeedKeepsTheTestcasesInRunOrder) {
 TEST(JunitReport, BenchWithoutTestsSkipsAll) {
   auto r = run_unstable(check::golden_jux(), {"--format", "junit", "--bench"});
   ASSERT_EQ(r.status, 0) << r.err;
-  expect_valid(r);
+  expect_one_line(r);
   EXPECT_EQ(r.out, suite_open(0, 9, 9) + std::string(kEnd));
 }
 
 TEST(JunitReport, EverythingFilteredOut) {
   auto r = run_unstable(check::golden_jux(), {"--format", "junit", "no_such_test"});
   ASSERT_EQ(r.status, 0) << r.err;
-  expect_valid(r);
+  expect_one_line(r);
   EXPECT_EQ(r.out, suite_open(0, 0, 0) + std::string(kEnd));
 }
 
@@ -195,7 +191,7 @@ TEST(JunitReport, SyntheticOutcomes) {
                         {{"SYNTH_PLAN", "print,printodd,xwrong,ignoremsg,unit"}});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.err, "");
-  expect_valid(r);
+  expect_one_line(r);
   EXPECT_EQ(check::scrub(r.out),
             std::string(kDeclaration) +
                 R"(<testsuites><testsuite name="test" package="test" id="0" errors="0" failures="2" tests="5" skipped="1" >)"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "check/harness.hpp"
+#include "test_support/scenario_names.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
@@ -34,10 +36,7 @@ std::string lines(const std::vector<std::string>& names) {
   return out;
 }
 
-const std::vector<std::string> kNine = {
-    "golden_cleanup_session_empty", "golden_deliver", "golden_deliver_no_target",
-    "golden_list_empty", "golden_session_resume_empty", "golden_setup",
-    "golden_stop_all", "golden_stop_nonexistent", "golden_unknown_cmd"};
+const std::vector<std::string>& kNine = test_support::kScenarioNames;
 
 TEST(Listing, SelectionsAsListed) {
   struct Case {
@@ -100,14 +99,8 @@ TEST(Listing, FilteredOutCountsOfRuns) {
 
 class ListingLog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("jux_listing_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  const test_support::ScratchDir scratch_{"jux_listing_"};
+  const std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(ListingLog, OneLinePerListedTest) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "check/harness.hpp"
+#include "test_support/scenario_names.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
@@ -104,10 +106,11 @@ TEST(CommandLine, HelpComesAfterTheSplitAndBeforeEverythingElse) {
   }
 }
 
-const std::string kNineListed =
-    "golden_cleanup_session_empty: test\ngolden_deliver: test\ngolden_deliver_no_target: test\n"
-    "golden_list_empty: test\ngolden_session_resume_empty: test\ngolden_setup: test\ngolden_stop_all: test\n"
-    "golden_stop_nonexistent: test\ngolden_unknown_cmd: test\n";
+const std::string kNineListed = [] {
+  std::string lines;
+  for (const auto& name : test_support::kScenarioNames) lines += name + ": test\n";
+  return lines;
+}();
 
 TEST(CommandLine, DashesAsFilters) {
   struct Case {
@@ -234,15 +237,13 @@ TEST(Settings, MinStackSettingStopsTheRunBeforeItsFirstLine) {
 }
 
 TEST(CommandLine, LogfileWarningHasNoLineEnd) {
-  const auto dir = std::filesystem::temp_directory_path() / ("jux_logfile_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::ScratchDir dir("jux_logfile_");
   const auto log = dir / "out.txt";
   const auto r = jux({"--list", "--logfile", log.string(), "--exact", "golden_setup"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "warning: `--logfile` is deprecatedgolden_setup: test\n\n1 test, 0 benchmarks\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(check::read_file(log), "test golden_setup\n");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

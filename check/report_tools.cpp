@@ -1,19 +1,21 @@
 #include "check/report_tools.hpp"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
 #include <utility>
+
+#include "test_support/scratch_dir.hpp"
 
 namespace check {
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch file in the build tree, rewritten by each check.
+// A scratch file, rewritten by each check, in a folder that lives as long
+// as the test program.
 fs::path scratch(std::string_view name, std::string_view bytes) {
-  const fs::path path = fs::path(JUX_BINARY_DIR) / "report_check" / (std::to_string(getpid()) + "-" + std::string(name));
+  static const test_support::ScratchDir dir("jux_report_check_");
+  const fs::path path = dir / name;
   write_file(path, bytes);
   return path;
 }
@@ -35,15 +37,8 @@ bool junit_schemas_present() {
 
 ProcessResult run_unstable(const std::string& program, std::vector<std::string> args, EnvChanges env) {
   args.insert(args.begin(), {"-Z", "unstable-options"});
-  EnvChanges all = {{"JUX_TEST_UNSTABLE", "1"},       {"JUX_TEST_NOCAPTURE", std::nullopt},
-                    {"JUX_TEST_SHUFFLE", std::nullopt}, {"JUX_TEST_SHUFFLE_SEED", std::nullopt},
-                    {"JUX_TEST_THREADS", std::nullopt}, {"JUX_BINARY", std::nullopt},
-                    {"JUX_BACKTRACE", std::nullopt},    {"JUX_TEST_TIME_UNIT", std::nullopt},
-                    {"JUX_TEST_TIME_INTEGRATION", std::nullopt}, {"JUX_TEST_TIME_DOCTEST", std::nullopt},
-                    {"TEST_TOTAL_SHARDS", std::nullopt}, {"TEST_SHARD_INDEX", std::nullopt},
-                    {"TEST_SHARD_STATUS_FILE", std::nullopt}, {"XML_OUTPUT_FILE", std::nullopt}};
-  for (auto& [key, value] : env) all[key] = value;
-  return run({.program = program, .args = std::move(args), .env = std::move(all)});
+  env.emplace("JUX_TEST_UNSTABLE", "1");
+  return run({.program = program, .args = std::move(args), .env = std::move(env)});
 }
 
 std::string json_lines_problem(std::string_view out) {

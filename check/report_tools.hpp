@@ -10,8 +10,8 @@
 
 namespace check {
 
-// `program -Z unstable-options args...` with the unstable switch set and the
-// runner's other settings cleared, so that only `env` shapes the run.
+// `program -Z unstable-options args...` with the unstable switch set (unless
+// `env` says otherwise), in the hermetic environment.
 ProcessResult run_unstable(const std::string& program, std::vector<std::string> args, EnvChanges env = {});
 
 // Empty when every line of `out` is a whole JSON object ending in a line

@@ -4,14 +4,12 @@
 #include <sstream>
 
 #include "check/golden_fixture.hpp"
+#include "test_support/scenario_names.hpp"
 
 namespace golden_check {
 namespace {
 
-const std::vector<std::string> kTable = {
-    "golden_cleanup_session_empty", "golden_deliver",  "golden_deliver_no_target", "golden_list_empty",
-    "golden_session_resume_empty",  "golden_setup",    "golden_stop_all",          "golden_stop_nonexistent",
-    "golden_unknown_cmd"};
+const std::vector<std::string>& kTable = test_support::kScenarioNames;
 
 const check::EnvChanges kUnstable = {{"JUX_TEST_UNSTABLE", "1"}};
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "check/harness.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -135,13 +136,8 @@ TEST(Shards, ShuffleOrdersTheShardsTests) {
 
 class ShardStatusFile : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("jux_shard_status_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const test_support::ScratchDir scratch_{"jux_shard_status_"};
+  const fs::path dir_ = scratch_.path();
 };
 
 // Touched whenever the setting names it, for a listing or a run, sharded or

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "check/harness.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
@@ -27,9 +28,6 @@ std::string unique_name(const char* prefix) {
 
 class Terminal : public ::testing::Test {
  protected:
-  Terminal() : dir_(fs::temp_directory_path() / unique_name("jux-terminal-")) { fs::create_directories(dir_); }
-  ~Terminal() override { fs::remove_all(dir_); }
-
   check::ProcessResult run(check::EnvChanges env, std::vector<std::string> args = {"--color", "always"},
                            std::optional<std::string> stdout_file = std::nullopt) {
     args.push_back("golden_list_empty");
@@ -49,7 +47,8 @@ class Terminal : public ::testing::Test {
   }
   fs::path terminfo() const { return dir_ / "terminfo"; }
 
-  fs::path dir_;
+  const test_support::ScratchDir scratch_{"jux-terminal-"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(Terminal, NoTermWritesNoEscapeOnPosix) {

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/process.hpp"
 #include "platform/run_limit.hpp"
 #include "platform/test/os_facts.hpp"
-#include "platform/test/process_alive.hpp"
+#include "test_support/process_watch.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
@@ -20,37 +18,22 @@ std::string child(std::string_view name) {
   return std::string(JUX_CHILD_DIR).append(os_facts::kChildSeparator).append(name).append(os_facts::kChildSuffix);
 }
 
-// A killed process may still be on its way out when the run returns (its
-// pipes close before it has ended): a short while to get there.
-bool stays_alive(std::int64_t pid) {
-  for (int i = 0; i < 100 && process_alive::alive(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return process_alive::alive(pid);
-}
-
-std::vector<std::int64_t> pids_in(const std::string& file) {
-  std::ifstream in(file);
-  std::vector<std::int64_t> pids;
-  for (std::int64_t pid; in >> pid;) pids.push_back(pid);
-  return pids;
-}
-
 // A tool that waits, one whose child holds the pipes after it exited, and
 // (where a program can refuse its end) one that refuses it all end at the
 // limit, with nothing of them left.
 TEST(RunCaptured, TimeLimitEndsTheWholeProcessTree) {
   for (std::string_view mode : os_facts::kHangModes) {
     SCOPED_TRACE(mode);
-    std::string pid_file = testing::TempDir() + "hang_pids_" + std::string(mode);
-    std::remove(pid_file.c_str());
+    const test_support::ScratchDir dir("hang_pids_");
     auto run = platform::run_captured({.program = child("hang"),
-                                       .args = {std::string(mode), pid_file},
+                                       .args = {std::string(mode), (dir / "pids").string()},
                                        .timeout = std::chrono::milliseconds(300)});
     ASSERT_FALSE(run);
     EXPECT_EQ(run.error().kind(), platform::IoErrorKind::TimedOut);
     EXPECT_EQ(run.error().debug(), R"(Custom { kind: TimedOut, error: "the program did not finish within 0.3s" })");
-    std::vector<std::int64_t> pids = pids_in(pid_file);
+    std::vector<std::int64_t> pids = test_support::noted_pids(dir / "pids");
     ASSERT_EQ(pids.size(), 1u);
-    EXPECT_FALSE(stays_alive(pids[0]));
+    EXPECT_EQ(test_support::survivors(pids), std::vector<std::int64_t>{});
   }
 }
 

@@ -11,30 +11,13 @@
 #include "runner/report/report_sections.hpp"
 #include "runner/report/summary.hpp"
 #include "runner/report/terse_report.hpp"
+#include "test_support/fake_terminal.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace runner {
 namespace {
 using namespace std::chrono_literals;
 using Kind = TestOutcome::Kind;
-
-// Shows colours inline: "{2}ok{/}".
-class MarkupTerminal final : public Terminal {
- public:
-  platform::Status write(std::string_view bytes) override {
-    text += bytes;
-    return {};
-  }
-  platform::Status flush() override { return {}; }
-  platform::Status set_foreground(unsigned colour) override {
-    text += "{" + std::to_string(colour) + "}";
-    return {};
-  }
-  platform::Status reset_colours() override {
-    text += "{/}";
-    return {};
-  }
-  std::string text;
-};
 
 TestEntry named(std::string_view name) {
   TestEntry entry;
@@ -59,7 +42,7 @@ struct Report {
     EXPECT_TRUE(passed);
     return passed.value();
   }
-  MarkupTerminal terminal;
+  test_support::FakeTerminal terminal;
   std::unique_ptr<ReportWriter> writer;
   RunTally tally;
 };
@@ -187,7 +170,7 @@ TEST(TerseReport, SingleIgnoredTestShowsItsMessage) {
 }
 
 TEST(Summary, ColouredWordAndRounding) {
-  MarkupTerminal terminal;
+  test_support::FakeTerminal terminal;
   RunTally tally;
   tally.passed = 9;
   tally.run_time = 2'374'999'999ns;
@@ -204,7 +187,8 @@ TEST(Summary, ColouredWordAndRounding) {
 }
 
 TEST(LogFile, OneLinePerResult) {
-  const auto path = std::filesystem::temp_directory_path() / ("jux_log_test_" + std::to_string(::getpid()));
+  const test_support::ScratchDir dir("jux_log_test_");
+  const auto path = dir / "log";
   {
     auto created = LogFile::create(path);
     ASSERT_TRUE(created);
@@ -223,8 +207,7 @@ TEST(LogFile, OneLinePerResult) {
     }
   }
   std::stringstream content;
-  content << std::ifstream(path).rdbuf();  // closed before the removal, which Windows requires
-  std::filesystem::remove(path);
+  content << std::ifstream(path).rdbuf();  // closed before the folder goes, which Windows requires
   EXPECT_EQ(content.str(),
             "ok a\nfailed b\nfailed: did not fail c\nignored i\nignored: why i2\n"
             "failed (time limit exceeded) t <1.235s>\n");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/test/string_terminal.hpp"
+#include "test_support/fake_terminal.hpp"
 
 namespace {
 using namespace std::chrono_literals;
@@ -22,17 +22,17 @@ TestEntry entry(std::string_view name) {
 }
 
 struct JsonReport : ::testing::Test {
-  runner::testing::StringTerminal terminal;
+  test_support::FakeTerminal terminal;
   std::unique_ptr<runner::ReportWriter> writer = runner::make_json_writer(terminal);
   runner::RunTally tally;
 
   // The line a result writes.
   std::string result(const TestEntry& e, const TestOutcome& outcome, std::optional<std::chrono::nanoseconds> time,
                      std::string_view captured) {
-    terminal.writes.clear();
+    terminal.clear();
     EXPECT_TRUE(writer->test_result(e, outcome, time, captured, tally).ok());
     EXPECT_EQ(terminal.writes.size(), 1u);
-    return terminal.text();
+    return terminal.text;
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(JsonReport, DiscoveryLines) {
   ASSERT_TRUE(writer->test_discovered(entry("golden_setup"), "test").ok());
   ASSERT_TRUE(writer->test_discovered(odd, "benchmark").ok());
   ASSERT_TRUE(writer->discovery_finish({.tests = 1, .benchmarks = 1, .ignored = 1}).ok());
-  EXPECT_EQ(terminal.text(),
+  EXPECT_EQ(terminal.text,
             "{ \"type\": \"suite\", \"event\": \"discovery\" }\n"
             "{ \"type\": \"test\", \"event\": \"discovered\", \"name\": \"golden_setup\", \"ignore\": false, "
             "\"ignore_message\": \"\", \"source_path\": \"tests/golden_jux.cpp\", \"start_line\": 195, "
@@ -62,7 +62,7 @@ TEST_F(JsonReport, RunLinesOneWriteEachFlushed) {
   ASSERT_TRUE(writer->run_start(2, 18446744073709551615ULL).ok());
   ASSERT_TRUE(writer->test_start(entry("golden_setup")).ok());
   ASSERT_TRUE(writer->slow_test(entry("golden_setup")).ok());
-  EXPECT_FALSE(terminal.unflushed);
+  EXPECT_FALSE(terminal.unflushed());
   const std::vector<std::string> expected = {
       "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }\n",
       "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 2, \"shuffle_seed\": 18446744073709551615 }\n",
@@ -128,7 +128,7 @@ TEST_F(JsonReport, SuiteLineAndVerdict) {
   auto failed = writer->run_finish(tally);
   ASSERT_TRUE(failed.ok());
   EXPECT_FALSE(failed.value());
-  EXPECT_EQ(terminal.text(),
+  EXPECT_EQ(terminal.text,
             "{ \"type\": \"suite\", \"event\": \"ok\", \"passed\": 7, \"failed\": 0, \"ignored\": 1, "
             "\"measured\": 0, \"filtered_out\": 3, \"exec_time\": 2.37 }\n"
             "{ \"type\": \"suite\", \"event\": \"failed\", \"passed\": 7, \"failed\": 1, \"ignored\": 1, "

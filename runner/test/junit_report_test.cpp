@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/test/string_terminal.hpp"
+#include "test_support/fake_terminal.hpp"
 
 namespace {
 using namespace std::chrono_literals;
@@ -21,7 +21,7 @@ TestEntry entry(std::string_view name, TestKind kind = TestKind::Integration) {
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 struct JunitReport : ::testing::Test {
-  runner::testing::StringTerminal terminal;
+  test_support::FakeTerminal terminal;
   std::unique_ptr<runner::ReportWriter> writer = runner::make_junit_writer(terminal);
   runner::RunTally tally;
 
@@ -32,13 +32,13 @@ struct JunitReport : ::testing::Test {
 
   // The document after the declaration.
   std::string finish() {
-    terminal.writes.clear();
+    terminal.clear();
     auto passed = writer->run_finish(tally);
     EXPECT_TRUE(passed.ok());
     EXPECT_EQ(passed.value(), tally.failed == 0);
     EXPECT_EQ(terminal.writes.size(), 1u);
-    EXPECT_FALSE(terminal.unflushed);
-    return terminal.text();
+    EXPECT_FALSE(terminal.unflushed());
+    return terminal.text;
   }
 };
 
@@ -47,8 +47,8 @@ TEST_F(JunitReport, DeclarationFirstThenNothingUntilTheEnd) {
   ASSERT_TRUE(writer->test_start(entry("a")).ok());
   ASSERT_TRUE(writer->slow_test(entry("a")).ok());
   finished(entry("a"), {Kind::Passed});
-  EXPECT_EQ(terminal.text(), kDeclaration);
-  EXPECT_FALSE(terminal.unflushed);
+  EXPECT_EQ(terminal.text, kDeclaration);
+  EXPECT_FALSE(terminal.unflushed());
 }
 
 TEST_F(JunitReport, EveryOutcome) {

@@ -9,39 +9,14 @@
 #include <vector>
 
 #include "platform/test/os_facts.hpp"
+#include "test_support/fake_terminal.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
 using runner::ReportFormat;
 using runner::RunOptions;
 using runner::TestEntry;
-
-// Keeps what is written; `flushed` is what a reader would have seen.
-class StringTerminal final : public runner::Terminal {
- public:
-  platform::Status write(std::string_view bytes) override {
-    pending_ += bytes;
-    return {};
-  }
-  platform::Status flush() override {
-    flushed += pending_;
-    pending_.clear();
-    ++flushes;
-    return {};
-  }
-  platform::Status set_foreground(unsigned) override {
-    coloured = true;
-    return {};
-  }
-  platform::Status reset_colours() override { return {}; }
-
-  std::string flushed;
-  int flushes = 0;
-  bool coloured = false;
-
- private:
-  std::string pending_;
-};
 
 const std::vector<TestEntry> kTable = {
     TestEntry{.name = "alpha"},
@@ -50,7 +25,7 @@ const std::vector<TestEntry> kTable = {
 };
 
 std::string listing(const RunOptions& options, const std::vector<TestEntry>& table = kTable) {
-  StringTerminal out;
+  test_support::FakeTerminal out;
   auto status = runner::write_listing(options, table, out);
   EXPECT_TRUE(status.ok()) << status.error().debug();
   EXPECT_FALSE(out.coloured);
@@ -86,31 +61,24 @@ TEST(Listing, FollowsSelectionButNeverShuffles) {
 }
 
 TEST(Listing, FlushesEveryLine) {
-  StringTerminal out;
+  test_support::FakeTerminal out;
   ASSERT_TRUE(runner::write_listing(RunOptions{}, kTable, out).ok());
   EXPECT_GE(out.flushes, 3);
 }
 
 class ListingLog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("listing_log_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   static std::string read(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-  std::filesystem::path dir_;
+  test_support::ScratchDir dir_{"listing_log_"};
 };
 
 TEST_F(ListingLog, HoldsKindAndNamePerEntryAndReplacesOldContent) {
-  const auto path = dir_ / "log.txt";
+  const auto path = dir_.path() / "log.txt";
   { std::ofstream(path) << "old content that must go\n"; }
   RunOptions options;
   options.log_file = path;
@@ -125,14 +93,14 @@ TEST_F(ListingLog, HoldsKindAndNamePerEntryAndReplacesOldContent) {
 
 TEST_F(ListingLog, UncreatableFileIsAnIoErrorBeforeAnyLine) {
   RunOptions options;
-  options.log_file = dir_ / "missing" / "log.txt";
-  StringTerminal out;
+  options.log_file = dir_.path() / "missing" / "log.txt";
+  test_support::FakeTerminal out;
   auto status = runner::write_listing(options, kTable, out);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().kind(), platform::IoErrorKind::NotFound);
   EXPECT_EQ(out.flushed, "");
 
-  options.log_file = dir_;  // a directory
+  options.log_file = dir_.path();  // a directory
   status = runner::write_listing(options, kTable, out);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().kind(), os_facts::kFileOverFolderKind);

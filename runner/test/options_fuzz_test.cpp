@@ -10,6 +10,7 @@
 #include "runner/cli/arg_split.hpp"
 #include "runner/cli/parse_options.hpp"
 #include "runner/core/options.hpp"
+#include "test_support/hermetic_env.hpp"
 
 namespace {
 
@@ -48,9 +49,7 @@ std::string random_token(std::mt19937_64& rng) {
 TEST(OptionsFuzz, EveryArgumentListGetsARecordOrAKnownMessage) {
   // No setting may stop the process here; the unstable switch is on for half
   // of the lists so that gated paths are reached.
-  for (const char* name : {"JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED", "JUX_TEST_THREADS",
-                           "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION", "JUX_TEST_TIME_DOCTEST"})
-    unsetenv(name);
+  test_support::clear_suite_settings();
   std::mt19937_64 rng(20261215);
   ::testing::internal::CaptureStdout();  // --logfile warnings
   for (int round = 0; round < 40000; ++round) {

@@ -13,6 +13,7 @@
 #include "runner/cli/thread_count.hpp"
 #include "runner/core/options.hpp"
 #include "runner/terminal/color_in_effect.hpp"
+#include "test_support/hermetic_env.hpp"
 
 namespace {
 
@@ -23,18 +24,12 @@ using runner::RunOptions;
 using Args = std::vector<std::string>;
 using Env = std::map<std::string, std::string>;
 
-const char* const kSettings[] = {"JUX_TEST_UNSTABLE", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE",
-                                 "JUX_TEST_SHUFFLE_SEED", "JUX_TEST_THREADS", "JUX_TEST_TIME_UNIT",
-                                 "JUX_TEST_TIME_INTEGRATION", "JUX_TEST_TIME_DOCTEST"};
-
 // Every test starts with none of the runner's settings and leaves none behind.
 class ParseOptions : public ::testing::Test {
  protected:
   void SetUp() override { clear(); }
   void TearDown() override { clear(); }
-  static void clear() {
-    for (const char* name : kSettings) unsetenv(name);
-  }
+  static void clear() { test_support::clear_suite_settings(); }
   static void set(const Env& env) {
     clear();
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/scenario_names.hpp"
+
 namespace {
 
 using runner::IgnoredMode;
@@ -12,9 +14,7 @@ using runner::RunOptions;
 using runner::TestEntry;
 using Names = std::vector<std::string>;
 
-const Names kNine = {"golden_cleanup_session_empty", "golden_deliver",  "golden_deliver_no_target",
-                     "golden_list_empty",            "golden_session_resume_empty", "golden_setup",
-                     "golden_stop_all",              "golden_stop_nonexistent",     "golden_unknown_cmd"};
+const Names& kNine = test_support::kScenarioNames;
 
 std::vector<TestEntry> table_of(const Names& names) {
   std::vector<TestEntry> table;

@@ -10,15 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/temp_dir.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace terminfo_fixture {
 
-inline platform::TempDir temp_dir() {
-  auto dir = platform::make_temp_dir_in(platform::system_temp_dir());
-  if (!dir) throw std::runtime_error("cannot make a temporary folder");
-  return std::move(dir).value();
-}
+inline test_support::ScratchDir temp_dir() { return test_support::ScratchDir("jux_terminfo_"); }
 
 inline std::string read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -36,7 +36,7 @@ TEST(TerminfoSearch, DirectoriesInOrder) {
 class TerminfoSearchFiles : public ::testing::Test {
  protected:
   fs::path dir(const char* name) { return root_.path() / name; }
-  platform::TempDir root_ = temp_dir();
+  test_support::ScratchDir root_ = temp_dir();
   const std::string vt100_ = read_bytes(database_entry("vt100"));
 };
 
