@@ -9,6 +9,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DJUX_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target floor_compare >/dev/null
+# The table alone on standard output; a failing configure or build shows its
+# whole output on standard error.
+quietly() {
+  local log
+  if ! log=$("$@" 2>&1); then
+    printf '%s\n' "$log" >&2
+    exit 1
+  fi
+}
+quietly cmake -S . -B "$build" -G Ninja -DJUX_WERROR=ON
+quietly cmake --build "$build" -j "$(nproc)" --target floor_compare
 exec "$build/floor_compare" "$@"

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Builds golden_jux and the stand-in tool, then runs the golden suite.
 # Arguments go to golden_jux unchanged: scripts/golden.sh --list
+# Standard output is the suite's alone; a failing configure or build shows
+# its whole output on standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh >&2
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target golden_jux jux >/dev/null
+quietly() {
+  local log
+  if ! log=$("$@" 2>&1); then
+    printf '%s\n' "$log" >&2
+    exit 1
+  fi
+}
+quietly cmake -S . -B build -G Ninja
+quietly cmake --build build --target golden_jux jux
 exec build/golden_jux "$@"

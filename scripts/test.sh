@@ -10,12 +10,20 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+# CTest lists the tests it skipped; this adds why, from the reason line
+# that GoogleTest prints after "file:line: Skipped", once per reason.
+skip_reasons() {
+  grep -h -A1 ': Skipped$' "$1/Testing/Temporary/LastTest.log" | grep -v -e ': Skipped$' -e '^--$' |
+    sort -u | sed 's/^/skipped: /' || true
+}
+
 build_and_test() {
   local dir=$1; shift
   echo "=== $dir"
   cmake -S . -B "$dir" -G Ninja -DJUX_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" -LE slow)
+  skip_reasons "$dir"
 }
 
 echo "=== build-clang (compile only)"
