@@ -18,6 +18,6 @@ quietly() {
     exit 1
   fi
 }
-quietly cmake -S . -B "$build" -G Ninja -DJUX_WERROR=ON
+quietly cmake -S . -B "$build" -G Ninja -DJUX_WERROR=ON -DJUX_BENCHMARKS=ON
 quietly cmake --build "$build" -j "$(nproc)" --target floor_compare
 exec "$build/floor_compare" "$@"

@@ -10,8 +10,6 @@
 
 namespace golden {
 
-std::filesystem::path project_root() { return platform::path_from_os_string(GOLDEN_JUX_PROJECT_ROOT); }
-
 std::filesystem::path golden_dir() { return project_root() / "tests/golden/jux"; }
 
 std::filesystem::path default_tool_path() {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/project_root.hpp"
+
 namespace golden {
 
-// The project tree compiled into the suite: the folder holding tests/ and target/.
-std::filesystem::path project_root();
 // <root>/tests/golden/jux
 std::filesystem::path golden_dir();
 // <root>/target/debug/jux (jux.exe on Windows); whether it exists is not checked.
