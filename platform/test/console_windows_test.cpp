@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/temp_dir.hpp"
 #include "platform/windows_api.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
@@ -37,9 +37,8 @@ TEST(IsTerminal, MsysAndCygwinPtyPipesAreTerminals) {
 }
 
 TEST(IsTerminal, FilesAndMissingHandlesAreNot) {
-  auto dir = platform::make_temp_dir();
-  ASSERT_TRUE(dir.ok());
-  platform::Handle file(::CreateFileW((dir.value().path() / "out.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+  const test_support::ScratchDir dir("jux_console_");
+  platform::Handle file(::CreateFileW((dir / "out.txt").c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(file.valid());
   EXPECT_FALSE(terminal_with_stdout(file.get()));
@@ -47,9 +46,8 @@ TEST(IsTerminal, FilesAndMissingHandlesAreNot) {
 }
 
 TEST(ConsoleAttributes, NoneWithoutAConsole) {
-  auto dir = platform::make_temp_dir();
-  ASSERT_TRUE(dir.ok());
-  platform::Handle file(::CreateFileW((dir.value().path() / "out.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+  const test_support::ScratchDir dir("jux_console_");
+  platform::Handle file(::CreateFileW((dir / "out.txt").c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   const HANDLE saved = ::GetStdHandle(STD_OUTPUT_HANDLE);
   ::SetStdHandle(STD_OUTPUT_HANDLE, file.get());

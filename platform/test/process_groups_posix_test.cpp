@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/process.hpp"
-#include "platform/temp_dir.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace {
 
@@ -22,9 +22,8 @@ using platform::ProcessGroup;
 // pipeline that holds the output pipes open. Only signalling its whole group
 // lets the run return.
 TEST(ProcessGroups, SignalEndsARunInFlightWithAllItStarted) {
-  auto dir = platform::make_temp_dir();
-  ASSERT_TRUE(dir.ok());
-  std::string fifo = (dir.value().path() / "started").string();
+  const test_support::ScratchDir dir("jux_groups_");
+  std::string fifo = (dir / "started").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
   auto run = std::async(std::launch::async, [&] {
