@@ -9,7 +9,7 @@
 #include "runner/failure/capture.hpp"
 #include "runner/execution/execution.hpp"
 #include "runner/report/feed_report.hpp"
-#include "runner/report/report_writer.hpp"
+#include "runner/report/make_report_writer.hpp"
 
 namespace {
 constexpr std::size_t kTests = 10'000;

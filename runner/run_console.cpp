@@ -3,15 +3,18 @@
 #include <chrono>
 #include <optional>
 
+#include "base/try.hpp"
+
+#include "runner/execution/interruption.hpp"
+#include "runner/report/blessed_files.hpp"
 #include "runner/report/feed_report.hpp"
 #include "runner/report/junit_file.hpp"
 #include "runner/report/log_file.hpp"
+#include "runner/report/make_report_writer.hpp"
 #include "runner/report/report_pair.hpp"
-#include "runner/report/report_writer.hpp"
+#include "runner/report/run_tally.hpp"
 #include "runner/terminal/color_in_effect.hpp"
 #include "runner/terminal/terminal.hpp"
-#include "runner/execution/interruption.hpp"
-#include "runner/report/blessed_files.hpp"
 
 namespace runner {
 
@@ -21,21 +24,17 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
   WriterSettings writer_settings{color_in_effect(options), settings.threads == 1, options.timing};
   std::unique_ptr<ReportWriter> writer = make_report_writer(options, writer_settings, *terminal);
 
-  std::optional<LogFile> log;
-  if (options.log_file) {
-    auto created = LogFile::create(*options.log_file);
-    if (!created) return RunFailure(created.error());
-    log.emplace(std::move(created).value());
-  }
+  auto log = open_log_file(options);
+  if (!log) return RunFailure(log.error());
   // A JUnit file that cannot be written ends the run before its first line.
   if (options.junit_file) {
-    if (auto status = check_junit_file(*options.junit_file); !status) return RunFailure(status.error());
+    JUX_TRY(check_junit_file(*options.junit_file));
     writer = report_pair(std::move(writer), make_junit_file_writer(*options.junit_file));
   }
 
   RunTally tally;
   tally.show_output = options.show_output;
-  tally.log = log ? &*log : nullptr;
+  tally.log = log.value() ? &*log.value() : nullptr;
 
   const auto started = std::chrono::steady_clock::now();
   auto sink = [&](const RunEvent& event) {
@@ -45,18 +44,18 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
     if (std::holds_alternative<TestFinished>(event)) note_test_finished();
     return status;
   };
-  if (auto status = execute_run(options, table, sink, settings); !status) return RunFailure(status.error());
+  JUX_TRY(execute_run(options, table, sink, settings));
   tally.run_time = std::chrono::steady_clock::now() - started;
 
-  if (!options.fail_fast && tally.passed + tally.failed + tally.ignored + tally.measured != tally.total) {
-    return RunFailure(RunnerStop("internal error: the run reported " +
-                                 std::to_string(tally.passed + tally.failed + tally.ignored + tally.measured) +
-                                 " of " + std::to_string(tally.total) + " tests"));
+  const std::size_t reported = tally.passed + tally.failed + tally.ignored + kMeasuredBenchmarks;
+  if (!options.fail_fast && reported != tally.total) {
+    return RunFailure(RunnerStop("internal error: the run reported " + std::to_string(reported) + " of " +
+                                 std::to_string(tally.total) + " tests"));
   }
   tally.blessed = blessed_files();
   auto report = hold_report();
   auto passed = writer->run_finish(tally);
-  if (!passed) return RunFailure(passed.error());
+  JUX_TRY(passed);
   return passed.value();
 }
 

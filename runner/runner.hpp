@@ -5,9 +5,10 @@
 #include <string>
 
 #include "platform/program_args.hpp"  // the arguments to hand over, as the OS gives them
-#include "runner/failure/capture.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/core/test_failure.hpp"
+#include "runner/failure/capture.hpp"
+#include "runner/failure/fail_test.hpp"
 
 namespace runner {
 

@@ -11,14 +11,13 @@
 #include "runner/cli/read_golden_settings.hpp"
 #include "runner/cli/settings.hpp"
 #include "runner/cli/thread_count.hpp"
+#include "runner/execution/interruption.hpp"
 #include "runner/failure/abort_report.hpp"
 #include "runner/failure/capture.hpp"
 #include "runner/failure/failure_hook.hpp"
-#include "runner/execution/interruption.hpp"
 #include "runner/report/listing.hpp"
 #include "runner/run_console.hpp"
 #include "runner/runner.hpp"
-#include "runner/cli/settings.hpp"
 
 // The one place where the runner ends the process: every error below comes
 // back here as a result.

@@ -1,18 +1,15 @@
 #include "tests/check.hpp"
 
-#include <iostream>
 #include <string>
 
-#include "runner/failure/abort_report.hpp"
+#include "runner/runner.hpp"
 #include "text/debug_form.hpp"
 
 namespace golden {
 namespace {
 
 [[noreturn]] void fail(std::string message, runner::SourceLocation loc, std::string_view explanation = {}) {
-  runner::write_abort_report(loc, message);
-  if (!explanation.empty()) std::cerr << explanation << std::flush;
-  throw runner::TestFailure{std::move(message), loc};
+  runner::fail_test(std::move(message), loc, explanation);
 }
 
 std::string equality_message(std::string_view what, std::string_view left, std::string_view right) {

@@ -1,6 +1,7 @@
 #pragma once
-// The suite's four checks. A failed check writes the abort report into the
-// failing worker's output and ends the body by throwing runner::TestFailure.
+// The suite's four checks. A failed check fails the test the runner's way
+// (runner::fail_test): the abort report into the failing worker's output,
+// then the body ends.
 // Each takes the location of its own call as a defaulted last argument.
 
 #include <cstdint>

@@ -1,5 +1,4 @@
 #include "runner/cli/help.hpp"
-#include "runner/cli/help_text.hpp"
 
 #include <string>
 #include <vector>

@@ -13,6 +13,8 @@ namespace runner {
 namespace {
 
 // Flags that need unstable options, in the order they are refused.
+// --force-run-in-process is only checked here: every test runs in this
+// process, and a failed check unwinds, so it changes nothing.
 constexpr std::array<Opt, 5> kGatedFlags{Opt::ForceRunInProcess, Opt::ExcludeShouldPanic, Opt::FailFast,
                                          Opt::ReportTime, Opt::EnsureTime};
 
@@ -82,9 +84,7 @@ class Builder {
     if (auto error = format()) return *error;
     options_.show_output = args_.given(Opt::ShowOutput);
     options_.fail_fast = args_.given(Opt::FailFast);
-    options_.force_run_in_process = args_.given(Opt::ForceRunInProcess);
     options_.exclude_expected_failures = args_.given(Opt::ExcludeShouldPanic);
-    options_.abort_on_failure = false;
     if (auto error = engine_settings()) return *error;
     return std::move(options_);
   }

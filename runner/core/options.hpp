@@ -43,7 +43,6 @@ struct RunOptions {
   bool list = false;
   std::vector<std::string> filters;
   bool exact = false;
-  bool force_run_in_process = false;
   bool exclude_expected_failures = false;
   IgnoredMode ignored_mode = IgnoredMode::Normal;
   bool tests_enabled = true;
@@ -59,7 +58,6 @@ struct RunOptions {
   std::optional<TimingOptions> timing;
   bool fail_fast = false;
   bool show_output = false;
-  bool abort_on_failure = false;
   // From the settings of the test-sharding protocol and the JUnit file that
   // CI engines ask for; none of them changes anything when absent.
   std::optional<Shard> shard;

@@ -5,15 +5,10 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/try.hpp"
 #include "runner/execution/judge_outcome.hpp"
 #include "runner/execution/selection.hpp"
 #include "runner/execution/start_test.hpp"
-
-// A sink error ends the run at once.
-#define JUX_TRY(expr)                                     \
-  do {                                                    \
-    if (auto status_ = (expr); !status_) return status_; \
-  } while (false)
 
 namespace runner {
 namespace {
@@ -33,12 +28,15 @@ struct RunState {
   std::shared_ptr<Results> results = std::make_shared<Results>();
 };
 
-platform::Status serial_loop(RunState& run, const EventSink& sink) {
+// A sink error ends the run at once.
+RunStatus serial_loop(RunState& run, const EventSink& sink) {
   while (!run.tests.empty()) {
     SelectedTest test = std::move(run.tests.front());
     run.tests.pop_front();
     JUX_TRY(sink(TestStarted{test.entry}));
-    std::optional<platform::Thread> worker = start_test(run.body, run.options.tests_enabled, test, run.results);
+    auto started = start_test(run.body, run.options.tests_enabled, test, run.results);
+    JUX_TRY(started);
+    std::optional<platform::Thread> worker = std::move(started).value();
     // The only worker queues its result before it ends: waiting for its end
     // first saves the loop a second wake-up per test.
     bool failed_itself = worker && worker->join();
@@ -62,8 +60,7 @@ struct Running {
   std::optional<platform::Thread> worker;
 };
 
-platform::Status parallel_loop(RunState& run, std::size_t threads, Clock::duration slow_after,
-                               const EventSink& sink) {
+RunStatus parallel_loop(RunState& run, std::size_t threads, Clock::duration slow_after, const EventSink& sink) {
   std::unordered_map<std::size_t, Running> running;
   // In deadline order; the warnings of finished tests leave from the front,
   // so the list stays about as long as the running set.
@@ -78,8 +75,9 @@ platform::Status parallel_loop(RunState& run, std::size_t threads, Clock::durati
       run.tests.pop_front();
       Clock::time_point deadline = Clock::now() + slow_after;
       JUX_TRY(sink(TestStarted{test.entry}));
-      std::optional<platform::Thread> worker = start_test(run.body, run.options.tests_enabled, test, run.results);
-      running.emplace(test.index, Running{std::move(test.entry), std::move(worker)});
+      auto worker = start_test(run.body, run.options.tests_enabled, test, run.results);
+      JUX_TRY(worker);
+      running.emplace(test.index, Running{std::move(test.entry), std::move(worker).value()});
       warnings.push_back({test.index, deadline});
     }
 
@@ -109,9 +107,11 @@ platform::Status parallel_loop(RunState& run, std::size_t threads, Clock::durati
 }
 }  // namespace
 
-platform::Status execute_run(const RunOptions& options, std::span<const TestEntry> table, const EventSink& sink,
-                             const ExecutionSettings& settings) {
-  PreparedRun prepared = prepare_run(options, table);
+RunStatus execute_run(const RunOptions& options, std::span<const TestEntry> table, const EventSink& sink,
+                      const ExecutionSettings& settings) {
+  auto prepare = prepare_run(options, table);
+  JUX_TRY(prepare);
+  PreparedRun prepared = std::move(prepare).value();
   JUX_TRY(sink(FilteredCount{prepared.filtered_out}));
   JUX_TRY(sink(RunStart{prepared.tests.size(), prepared.shuffle_seed}));
 

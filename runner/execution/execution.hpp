@@ -8,6 +8,7 @@
 #include "platform/io_error.hpp"
 #include "runner/core/events.hpp"
 #include "runner/core/options.hpp"
+#include "runner/core/run_failure.hpp"
 #include "runner/core/test_entry.hpp"
 
 namespace runner {
@@ -23,9 +24,9 @@ struct ExecutionSettings {
 };
 
 // Selects and orders the tests, runs each on a worker of its own (at most
-// `settings.threads` at once) and feeds the sink. Returns the first
-// error of the sink; tests still running then are abandoned.
-platform::Status execute_run(const RunOptions& options, std::span<const TestEntry> table, const EventSink& sink,
-                             const ExecutionSettings& settings = {});
+// `settings.threads` at once) and feeds the sink. Returns the first error of
+// the sink, or a stop of the runner; tests still running then are abandoned.
+RunStatus execute_run(const RunOptions& options, std::span<const TestEntry> table, const EventSink& sink,
+                      const ExecutionSettings& settings = {});
 
 }  // namespace runner

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string_view>
 
-#include "runner/failure/abort_report.hpp"
 #include "runner/execution/shuffle.hpp"
 
 namespace runner {
@@ -27,9 +26,9 @@ bool keep(const RunOptions& options, const TestEntry& entry) {
 }
 
 // Nanoseconds since 1970 as the seed of an unseeded shuffle.
-std::uint64_t clock_seed() {
+base::Result<std::uint64_t, RunnerStop> clock_seed() {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  if (since_epoch.count() < 0) stop_runner("Failed to get system time: the clock reads before 1970-01-01");
+  if (since_epoch.count() < 0) return RunnerStop("Failed to get system time: the clock reads before 1970-01-01");
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
 }
 
@@ -59,7 +58,7 @@ std::vector<TestEntry> select_tests(const RunOptions& options, std::span<const T
 }
 
 // Straight from the table into the run's lists: one copy of each entry.
-PreparedRun prepare_run(const RunOptions& options, std::span<const TestEntry> table) {
+base::Result<PreparedRun, RunnerStop> prepare_run(const RunOptions& options, std::span<const TestEntry> table) {
   PreparedRun run;
   std::size_t selected = 0;
   std::size_t position = 0;
@@ -67,16 +66,18 @@ PreparedRun prepare_run(const RunOptions& options, std::span<const TestEntry> ta
     if (!keep(options, entry)) continue;
     if (!in_shard(options, position++)) continue;
     SelectedTest test{selected++, selected_copy(options, entry)};
-    if (test.entry.benchmark && options.benchmarks_enabled) {
-      run.benchmarks.push_back(std::move(test));
-    } else {
-      test.entry.benchmark = false;  // without --bench a benchmark runs once, as a test
-      run.tests.push_back(std::move(test));
-    }
+    if (test.entry.benchmark && options.benchmarks_enabled) continue;
+    test.entry.benchmark = false;  // without --bench a benchmark runs once, as a test
+    run.tests.push_back(std::move(test));
   }
   run.filtered_out = table.size() - selected;
-  if (options.shuffle_seed) run.shuffle_seed = options.shuffle_seed;
-  else if (options.shuffle) run.shuffle_seed = clock_seed();
+  if (options.shuffle_seed) {
+    run.shuffle_seed = options.shuffle_seed;
+  } else if (options.shuffle) {
+    auto seed = clock_seed();
+    if (!seed) return seed.error();
+    run.shuffle_seed = seed.value();
+  }
   if (run.shuffle_seed) shuffle_tests(run.tests, *run.shuffle_seed);
   return run;
 }

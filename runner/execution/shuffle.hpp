@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "runner/execution/selection.hpp"
+#include "runner/execution/selected_test.hpp"
 
 namespace runner {
 

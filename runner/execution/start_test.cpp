@@ -65,11 +65,12 @@ void run_body(const BodySettings& settings, const SelectedTest& test, Results& r
   results.push(std::move(finished));
 }
 
-std::optional<platform::Thread> start_test(const BodySettings& settings, bool run_tests, const SelectedTest& test,
-                                           const std::shared_ptr<Results>& results) {
+base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodySettings& settings, bool run_tests,
+                                                                     const SelectedTest& test,
+                                                                     const std::shared_ptr<Results>& results) {
   if (!run_tests || test.entry.ignore) {
     results->push(FinishedTest{test.index, test.entry, {TestOutcome::Kind::Ignored, {}}, std::nullopt, {}});
-    return std::nullopt;
+    return std::optional<platform::Thread>();
   }
   // Made here rather than on the worker, which then allocates nothing of
   // the runner's own.
@@ -77,12 +78,12 @@ std::optional<platform::Thread> start_test(const BodySettings& settings, bool ru
   auto started = platform::start_thread(std::string(test.entry.name), [settings, test, results, buffer] {
     run_body(settings, test, *results, buffer);
   });
-  if (started) return std::move(started).value();
+  if (started) return std::optional<platform::Thread>(std::move(started).value());
   if (started.error().kind() == platform::IoErrorKind::WouldBlock) {
     run_body(settings, test, *results, buffer);
-    return std::nullopt;
+    return std::optional<platform::Thread>();
   }
-  stop_runner("failed to spawn thread to run test: " + started.error().display());
+  return RunnerStop("failed to spawn thread to run test: " + started.error().display());
 }
 
 }  // namespace runner

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 
+#include "base/result.hpp"
 #include "platform/thread.hpp"
 #include "runner/core/events.hpp"
 #include "runner/core/options.hpp"
+#include "runner/core/runner_stop.hpp"
 #include "runner/execution/result_queue.hpp"
-#include "runner/execution/selection.hpp"
+#include "runner/execution/selected_test.hpp"
 #include "runner/failure/capture.hpp"
 
 namespace runner {
@@ -24,8 +26,9 @@ struct BodySettings {
 
 // Starts the test and gives its worker, or nothing when no worker was made:
 // an ignored test (or tests not to be run) is queued as Ignored at once, and
-// when the system refuses a thread for now the body runs right here.
-std::optional<platform::Thread> start_test(const BodySettings& settings, bool run_tests, const SelectedTest& test,
+// when the system refuses a thread for now the body runs right here. Any
+// other failure to make the thread stops the runner.
+base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodySettings& settings, bool run_tests, const SelectedTest& test,
                                            const std::shared_ptr<Results>& results);
 
 // Runs the body with its output captured into `buffer`, judges it and

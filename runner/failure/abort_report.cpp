@@ -10,7 +10,6 @@
 #include "platform/backtrace.hpp"
 #include "platform/compiler.hpp"
 #include "platform/output.hpp"
-#include "platform/process_exit.hpp"
 #include "platform/thread_identity.hpp"
 #include "runner/cli/settings.hpp"
 #include "runner/failure/body_frame.hpp"
@@ -116,11 +115,6 @@ JUX_NOINLINE void write_abort_report(const SourceLocation& where, std::string_vi
   } else {
     write_stack(sink, setting);
   }
-}
-
-void stop_runner(std::string_view message, SourceLocation where) {
-  write_abort_report(where, message);
-  platform::exit_process(101);
 }
 
 }  // namespace runner

@@ -12,9 +12,4 @@ namespace runner {
 // then the backtrace hint (once per process) or a stack trace.
 void write_abort_report(const SourceLocation& where, std::string_view message);
 
-// A stop of the runner itself (bad setting, thread refused, ...): the abort
-// report goes to standard error, then the process ends with status 101.
-[[noreturn]] void stop_runner(std::string_view message,
-                              SourceLocation where = SourceLocation::current());
-
 }  // namespace runner

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <mutex>
 
-#include "runner/report/report_sections.hpp"
+#include "runner/report/write_text.hpp"
 
 namespace runner {
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
-// The JSON event stream (and discovery listing), one line per event.
+// The JSON event stream of a run, one line per event.
 
 #include <memory>
 
 #include "runner/report/report_writer.hpp"
+#include "runner/terminal/terminal.hpp"
 
 namespace runner {
 std::unique_ptr<ReportWriter> make_json_writer(Terminal& terminal);

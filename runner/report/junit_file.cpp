@@ -35,9 +35,6 @@ class JunitFile final : public ReportWriter {
  public:
   explicit JunitFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-  platform::Status discovery_start() override { return {}; }
-  platform::Status test_discovered(const TestEntry&, std::string_view) override { return {}; }
-  platform::Status discovery_finish(const ListingCounts&) override { return {}; }
   platform::Status run_start(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     return report_->run_start(test_count, shuffle_seed);
   }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/try.hpp"
 #include "runner/report/encode/cdata.hpp"
 #include "runner/report/encode/seconds_text.hpp"
 #include "runner/report/encode/xml_escape.hpp"
@@ -99,11 +100,6 @@ class JunitReport final : public ReportWriter {
  public:
   explicit JunitReport(Terminal& terminal) : terminal_(terminal) {}
 
-  // A listing with this format is the plain one; these are never called.
-  platform::Status discovery_start() override { return {}; }
-  platform::Status test_discovered(const TestEntry&, std::string_view) override { return {}; }
-  platform::Status discovery_finish(const ListingCounts&) override { return {}; }
-
   platform::Status run_start(std::size_t, std::optional<std::uint64_t>) override {
     return emit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   }
@@ -130,13 +126,13 @@ class JunitReport final : public ReportWriter {
     for (const auto& test : finished_) append_testcase(document, test, tally.show_output);
     document += "<system-out/><system-err/></testsuite></testsuites>\n";
     finished_.clear();
-    if (auto status = emit(document); !status) return status.error();
+    JUX_TRY(emit(document));
     return tally.failed == 0;
   }
 
  private:
   platform::Status emit(std::string_view text) {
-    if (auto status = terminal_.write(text); !status) return status;
+    JUX_TRY(terminal_.write(text));
     return terminal_.flush();
   }
 

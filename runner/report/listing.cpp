@@ -1,13 +1,14 @@
 #include "runner/report/listing.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "runner/report/json_report.hpp"
+#include "base/try.hpp"
+#include "runner/execution/selection.hpp"
+#include "runner/report/json_listing.hpp"
 #include "runner/report/listing_writer.hpp"
 #include "runner/report/log_file.hpp"
-#include "runner/report/report_writer.hpp"
-#include "runner/execution/selection.hpp"
 
 namespace runner {
 namespace {
@@ -37,51 +38,55 @@ void count(ListingCounts& counts, const TestEntry& entry) {
   if (entry.ignore) counts.ignored += 1;
 }
 
-platform::Status write_plain(const RunOptions& options, const std::vector<TestEntry>& selected, Terminal& out,
-                             LogFile* log) {
-  ListingCounts counts;
-  for (const auto& entry : selected) {
+// "<name>: test" per entry, then the counts (not in the terse form).
+class PlainListing final : public ListingWriter {
+ public:
+  PlainListing(Terminal& out, bool terse) : out_(out), terse_(terse) {}
+
+  platform::Status discovery_start() override { return {}; }
+
+  platform::Status test_discovered(const TestEntry& entry, std::string_view kind_word) override {
     std::string line(entry.name);
     line += ": ";
-    line += kind_word(entry);
+    line += kind_word;
     line += '\n';
-    if (auto s = out.write(line); !s) return s;
-    if (auto s = out.flush(); !s) return s;
-    if (auto s = log_line(log, entry); !s) return s;
-    count(counts, entry);
+    JUX_TRY(out_.write(line));
+    return out_.flush();
   }
-  if (options.format == ReportFormat::Terse) return {};
-  std::string tail = counts.tests + counts.benchmarks > 0 ? "\n" : "";
-  tail += count_of(counts.tests, "test") + ", " + count_of(counts.benchmarks, "benchmark") + "\n";
-  if (auto s = out.write(tail); !s) return s;
-  return out.flush();
-}
 
-platform::Status write_json(const std::vector<TestEntry>& selected, Terminal& out, LogFile* log) {
-  auto writer = make_json_writer(out);
-  ListingCounts counts;
-  if (auto s = writer->discovery_start(); !s) return s;
-  for (const auto& entry : selected) {
-    if (auto s = writer->test_discovered(entry, kind_word(entry)); !s) return s;
-    if (auto s = log_line(log, entry); !s) return s;
-    count(counts, entry);
+  platform::Status discovery_finish(const ListingCounts& counts) override {
+    if (terse_) return {};
+    std::string tail = counts.tests + counts.benchmarks > 0 ? "\n" : "";
+    tail += count_of(counts.tests, "test") + ", " + count_of(counts.benchmarks, "benchmark") + "\n";
+    JUX_TRY(out_.write(tail));
+    return out_.flush();
   }
-  return writer->discovery_finish(counts);
+
+ private:
+  Terminal& out_;
+  bool terse_;
+};
+
+std::unique_ptr<ListingWriter> make_listing_writer(const RunOptions& options, Terminal& out) {
+  if (options.format == ReportFormat::Json) return make_json_listing(out);
+  return std::make_unique<PlainListing>(out, options.format == ReportFormat::Terse);
 }
 
 }  // namespace
 
 platform::Status write_listing(const RunOptions& options, std::span<const TestEntry> table, Terminal& out) {
-  std::optional<LogFile> log;
-  if (options.log_file) {
-    auto created = LogFile::create(*options.log_file);
-    if (!created) return created.error();
-    log.emplace(std::move(created).value());
+  auto log = open_log_file(options);
+  if (!log) return log.error();
+  LogFile* log_file = log.value() ? &*log.value() : nullptr;
+  const auto writer = make_listing_writer(options, out);
+  ListingCounts counts;
+  JUX_TRY(writer->discovery_start());
+  for (const auto& entry : select_tests(options, table)) {
+    JUX_TRY(writer->test_discovered(entry, kind_word(entry)));
+    JUX_TRY(log_line(log_file, entry));
+    count(counts, entry);
   }
-  LogFile* log_ptr = log ? &*log : nullptr;
-  const auto selected = select_tests(options, table);
-  return options.format == ReportFormat::Json ? write_json(selected, out, log_ptr)
-                                              : write_plain(options, selected, out, log_ptr);
+  return writer->discovery_finish(counts);
 }
 
 platform::Status list_tests(const RunOptions& options, std::span<const TestEntry> table) {

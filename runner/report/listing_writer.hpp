@@ -1,14 +1,28 @@
 #pragma once
-// The listing written through a given terminal; list_tests uses the
-// terminal of standard output.
+// The interface of a --list form: the selected entries one by one, then
+// their counts.
 
-#include <span>
+#include <cstddef>
+#include <string_view>
 
 #include "platform/io_error.hpp"
-#include "runner/core/options.hpp"
-#include "runner/terminal/terminal.hpp"
 #include "runner/core/test_entry.hpp"
 
 namespace runner {
-platform::Status write_listing(const RunOptions& options, std::span<const TestEntry> table, Terminal& out);
+
+struct ListingCounts {
+  std::size_t tests = 0;
+  std::size_t benchmarks = 0;
+  std::size_t ignored = 0;
+};
+
+class ListingWriter {
+ public:
+  virtual ~ListingWriter() = default;
+  virtual platform::Status discovery_start() = 0;
+  // `kind_word` is "test" or "benchmark".
+  virtual platform::Status test_discovered(const TestEntry& entry, std::string_view kind_word) = 0;
+  virtual platform::Status discovery_finish(const ListingCounts& counts) = 0;
+};
+
 }  // namespace runner

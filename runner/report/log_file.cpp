@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/report/report_sections.hpp"
+#include "runner/report/encode/seconds_text.hpp"
 
 namespace runner {
 namespace {
@@ -26,6 +26,13 @@ platform::Result<LogFile> LogFile::create(const std::filesystem::path& path) {
   auto file = platform::OutputFile::create(path);
   if (!file) return file.error();
   return LogFile(std::move(file).value());
+}
+
+platform::Result<std::optional<LogFile>> open_log_file(const RunOptions& options) {
+  if (!options.log_file) return std::optional<LogFile>();
+  auto created = LogFile::create(*options.log_file);
+  if (!created) return created.error();
+  return std::optional<LogFile>(std::move(created).value());
 }
 
 platform::Status LogFile::write_result(const FinishedTest& finished) {

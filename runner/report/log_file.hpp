@@ -2,11 +2,13 @@
 // The --logfile file: one line per finished test (and the listing's lines).
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/io_error.hpp"
 #include "platform/output_file.hpp"
 #include "runner/core/events.hpp"
+#include "runner/core/options.hpp"
 
 namespace runner {
 
@@ -25,5 +27,8 @@ class LogFile {
   explicit LogFile(platform::OutputFile file) : file_(std::move(file)) {}
   platform::OutputFile file_;
 };
+
+// The run's --logfile, created empty; none without the option.
+platform::Result<std::optional<LogFile>> open_log_file(const RunOptions& options);
 
 }  // namespace runner

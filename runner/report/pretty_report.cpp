@@ -1,7 +1,11 @@
 #include "runner/report/pretty_report.hpp"
 
+#include "base/try.hpp"
 #include "runner/report/blessed_files.hpp"
+#include "runner/report/encode/seconds_text.hpp"
+#include "runner/report/report_lines.hpp"
 #include "runner/report/report_sections.hpp"
+#include "runner/report/write_text.hpp"
 
 namespace runner {
 namespace {
@@ -10,11 +14,6 @@ using Kind = TestOutcome::Kind;
 class PrettyWriter final : public ReportWriter {
  public:
   PrettyWriter(const WriterSettings& settings, Terminal& terminal) : settings_(settings), terminal_(terminal) {}
-
-  // The listing writes itself; nothing to add here.
-  platform::Status discovery_start() override { return {}; }
-  platform::Status test_discovered(const TestEntry&, std::string_view) override { return {}; }
-  platform::Status discovery_finish(const ListingCounts&) override { return {}; }
 
   platform::Status run_start(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     return write_plain(terminal_, running_line(test_count, shuffle_seed));
@@ -34,18 +33,18 @@ class PrettyWriter final : public ReportWriter {
                                std::optional<std::chrono::nanoseconds> exec_time, std::string_view,
                                const RunTally&) override {
     if (!settings_.one_at_a_time) {
-      if (auto status = terminal_.write(name_part(entry, line_)); !status) return status;
+      JUX_TRY(terminal_.write(name_part(entry, line_)));
     }
-    if (auto status = put_result_word(entry, outcome); !status) return status;
+    JUX_TRY(put_result_word(entry, outcome));
     if (settings_.timing && exec_time) {
-      if (auto status = put_time(entry, *exec_time); !status) return status;
+      JUX_TRY(put_time(entry, *exec_time));
     }
     return write_plain(terminal_, "\n");
   }
 
   platform::Result<bool> run_finish(RunTally& tally) override {
-    if (auto status = write_closing(terminal_, settings_.colour, tally); !status) return status.error();
-    if (auto status = write_blessed_files(terminal_, tally.blessed); !status) return status.error();
+    JUX_TRY(write_closing(terminal_, settings_.colour, tally));
+    JUX_TRY(write_blessed_files(terminal_, tally.blessed));
     return tally.failed == 0;
   }
 

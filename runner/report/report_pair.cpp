@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/try.hpp"
+
 namespace runner {
 namespace {
 
@@ -10,15 +12,6 @@ class ReportPair final : public ReportWriter {
   ReportPair(std::unique_ptr<ReportWriter> first, std::unique_ptr<ReportWriter> second)
       : first_(std::move(first)), second_(std::move(second)) {}
 
-  platform::Status discovery_start() override {
-    return both([](ReportWriter& w) { return w.discovery_start(); });
-  }
-  platform::Status test_discovered(const TestEntry& entry, std::string_view kind_word) override {
-    return both([&](ReportWriter& w) { return w.test_discovered(entry, kind_word); });
-  }
-  platform::Status discovery_finish(const ListingCounts& counts) override {
-    return both([&](ReportWriter& w) { return w.discovery_finish(counts); });
-  }
   platform::Status run_start(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     return both([&](ReportWriter& w) { return w.run_start(test_count, shuffle_seed); });
   }
@@ -36,14 +29,14 @@ class ReportPair final : public ReportWriter {
   platform::Result<bool> run_finish(RunTally& tally) override {
     auto passed = first_->run_finish(tally);
     if (!passed) return passed;
-    if (auto second = second_->run_finish(tally); !second) return second.error();
+    JUX_TRY(second_->run_finish(tally));
     return passed;
   }
 
  private:
   template <class Call>
   platform::Status both(const Call& call) {
-    if (auto status = call(*first_); !status) return status;
+    JUX_TRY(call(*first_));
     return call(*second_);
   }
 

@@ -2,7 +2,7 @@
 // The line that ends the human-readable report.
 
 #include "platform/io_error.hpp"
-#include "runner/report/report_writer.hpp"
+#include "runner/report/run_tally.hpp"
 #include "runner/terminal/terminal.hpp"
 
 namespace runner {

@@ -1,7 +1,10 @@
 #include "runner/report/terse_report.hpp"
 
+#include "base/try.hpp"
 #include "runner/report/blessed_files.hpp"
+#include "runner/report/report_lines.hpp"
 #include "runner/report/report_sections.hpp"
+#include "runner/report/write_text.hpp"
 
 namespace runner {
 namespace {
@@ -11,11 +14,6 @@ constexpr std::size_t kResultsPerLine = 87;
 class TerseWriter final : public ReportWriter {
  public:
   TerseWriter(const WriterSettings& settings, Terminal& terminal) : settings_(settings), terminal_(terminal) {}
-
-  // The listing writes itself; nothing to add here.
-  platform::Status discovery_start() override { return {}; }
-  platform::Status test_discovered(const TestEntry&, std::string_view) override { return {}; }
-  platform::Status discovery_finish(const ListingCounts&) override { return {}; }
 
   platform::Status run_start(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
     planned_total_ = test_count;
@@ -39,21 +37,21 @@ class TerseWriter final : public ReportWriter {
   }
 
   platform::Result<bool> run_finish(RunTally& tally) override {
-    if (auto status = write_closing(terminal_, settings_.colour, tally); !status) return status.error();
+    JUX_TRY(write_closing(terminal_, settings_.colour, tally));
     if (planned_total_ == 1 && tally.ignores.size() == 1 && tally.ignores.front().first.ignore_message) {
       const TestEntry& entry = tally.ignores.front().first;
       std::string line = "test: " + std::string(entry.name) + ", ignore_message: " +
                          std::string(*entry.ignore_message) + "\n\n";
-      if (auto status = write_plain(terminal_, line); !status) return status.error();
+      JUX_TRY(write_plain(terminal_, line));
     }
-    if (auto status = write_blessed_files(terminal_, tally.blessed); !status) return status.error();
+    JUX_TRY(write_blessed_files(terminal_, tally.blessed));
     return tally.failed == 0;
   }
 
  private:
   // The mark and a progress mark that follows it go out in one write.
   platform::Status short_result(unsigned colour, std::string_view mark) {
-    if (auto status = put_coloured(terminal_, settings_.colour, colour, mark); !status) return status;
+    JUX_TRY(put_coloured(terminal_, settings_.colour, colour, mark));
     ++results_written_;
     ++line_column_;
     if (line_column_ % (kResultsPerLine + 1) == kResultsPerLine) return progress_mark();
@@ -63,12 +61,12 @@ class TerseWriter final : public ReportWriter {
   // A failure stands on a line of its own.
   platform::Status failure_line(const TestEntry& entry) {
     if (line_column_ != 0) {
-      if (auto status = progress_mark(); !status) return status;
+      JUX_TRY(progress_mark());
     }
     ++results_written_;
     // The whole line in one write.
-    if (auto status = terminal_.write(std::string(entry.name) + " --- "); !status) return status;
-    if (auto status = put_coloured(terminal_, settings_.colour, Red, "FAILED"); !status) return status;
+    JUX_TRY(terminal_.write(std::string(entry.name) + " --- "));
+    JUX_TRY(put_coloured(terminal_, settings_.colour, Red, "FAILED"));
     return write_plain(terminal_, "\n");
   }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runner/report/report_writer.hpp"
+#include "runner/terminal/terminal.hpp"
 
 namespace runner {
 std::unique_ptr<ReportWriter> make_terse_writer(const WriterSettings& settings, Terminal& terminal);

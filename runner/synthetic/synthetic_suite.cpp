@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "platform/process.hpp"
-#include "runner/failure/abort_report.hpp"
 #include "runner/runner.hpp"
 
 namespace {
@@ -33,9 +32,7 @@ using runner::TestEntry;
 constexpr const char* kSource = "runner/synthetic/synthetic_suite.cpp";
 
 [[noreturn]] void fail_check(const std::string& message) {
-  runner::SourceLocation where{kSource, 1, 1};
-  runner::write_abort_report(where, message);
-  throw runner::TestFailure{message, where};
+  runner::fail_test(message, runner::SourceLocation{kSource, 1, 1});
 }
 
 void print_lines(const std::string& name) {

@@ -102,14 +102,6 @@ void child_ReportOverTheBufferStaysWhole() {
 }
 TEST_F(AbortReport, ReportOverTheBufferStaysWhole) { EXPECT_EXIT(child_ReportOverTheBufferStaysWhole(), testing::ExitedWithCode(0), ""); }
 
-void child_StopRunnerWritesToStandardErrorAndExits101() {
-    unsetenv("JUX_BACKTRACE");
-    runner::stop_runner("invalid setting", kWhere);
-}
-TEST_F(AbortReport, StopRunnerWritesToStandardErrorAndExits101) { EXPECT_EXIT(child_StopRunnerWritesToStandardErrorAndExits101(), testing::ExitedWithCode(101),
-      std::string("^\nthread 'main' \\(") + os_facts::kDigitsPattern + "\\) panicked at tests/golden_jux.cpp:91:9:\ninvalid setting\n"
-      "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n$"); }
-
 // Outside the anonymous namespace so the stack trace can name it.
 }  // namespace
 JUX_NOINLINE void abort_report_test_failing_step() {

@@ -181,7 +181,7 @@ TEST(Execution, SinkErrorEndsTheRun) {
   auto status = execute_run(threads(2), std::vector<TestEntry>{entry("a", passing()), entry("b", passing())}, sink,
                             {.threads = 2});
   ASSERT_FALSE(status);
-  EXPECT_EQ(status.error().kind(), platform::IoErrorKind::BrokenPipe);
+  EXPECT_EQ(std::get<platform::IoError>(status.error()).kind(), platform::IoErrorKind::BrokenPipe);
   EXPECT_EQ(calls, 3);
 }
 

@@ -5,9 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "runner/report/encode/seconds_text.hpp"
 #include "runner/report/feed_report.hpp"
 #include "runner/report/log_file.hpp"
+#include "runner/report/make_report_writer.hpp"
 #include "runner/report/pretty_report.hpp"
+#include "runner/report/report_lines.hpp"
 #include "runner/report/report_sections.hpp"
 #include "runner/report/summary.hpp"
 #include "runner/report/terse_report.hpp"

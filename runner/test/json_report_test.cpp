@@ -1,4 +1,5 @@
 #include "runner/report/json_report.hpp"
+#include "runner/report/json_listing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,11 @@ TEST_F(JsonReport, DiscoveryLines) {
   odd.ignore = true;
   odd.ignore_message = "slow\tnet";
   odd.source_path = "tests\\golden_jux";
-  ASSERT_TRUE(writer->discovery_start().ok());
-  ASSERT_TRUE(writer->test_discovered(entry("golden_setup"), "test").ok());
-  ASSERT_TRUE(writer->test_discovered(odd, "benchmark").ok());
-  ASSERT_TRUE(writer->discovery_finish({.tests = 1, .benchmarks = 1, .ignored = 1}).ok());
+  auto listing = runner::make_json_listing(terminal);
+  ASSERT_TRUE(listing->discovery_start().ok());
+  ASSERT_TRUE(listing->test_discovered(entry("golden_setup"), "test").ok());
+  ASSERT_TRUE(listing->test_discovered(odd, "benchmark").ok());
+  ASSERT_TRUE(listing->discovery_finish({.tests = 1, .benchmarks = 1, .ignored = 1}).ok());
   EXPECT_EQ(terminal.text,
             "{ \"type\": \"suite\", \"event\": \"discovery\" }\n"
             "{ \"type\": \"test\", \"event\": \"discovered\", \"name\": \"golden_setup\", \"ignore\": false, "
@@ -118,7 +120,7 @@ TEST_F(JsonReport, CapturedOutputIsDecodedLossilyThenEscaped) {
 }
 
 TEST_F(JsonReport, SuiteLineAndVerdict) {
-  tally = {.total = 9, .passed = 7, .failed = 0, .ignored = 1, .measured = 0, .filtered_out = 3};
+  tally = {.total = 9, .passed = 7, .failed = 0, .ignored = 1, .filtered_out = 3};
   tally.run_time = 2370ms;
   auto ok = writer->run_finish(tally);
   ASSERT_TRUE(ok.ok());
@@ -140,7 +142,7 @@ TEST_F(JsonReport, WriteErrorsAreReturned) {
   EXPECT_EQ(writer->run_start(1, std::nullopt).error().kind(), platform::IoErrorKind::BrokenPipe);
   EXPECT_FALSE(writer->test_start(entry("t")).ok());
   EXPECT_FALSE(writer->test_result(entry("t"), {Kind::Passed}, {}, "", tally).ok());
-  EXPECT_FALSE(writer->discovery_start().ok());
+  EXPECT_FALSE(runner::make_json_listing(terminal)->discovery_start().ok());
   auto finish = writer->run_finish(tally);
   ASSERT_FALSE(finish.ok());
   EXPECT_EQ(finish.error().kind(), platform::IoErrorKind::BrokenPipe);

@@ -1,4 +1,4 @@
-#include "runner/report/listing_writer.hpp"
+#include "runner/report/listing.hpp"
 
 #include <gtest/gtest.h>
 

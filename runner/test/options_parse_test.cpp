@@ -114,8 +114,8 @@ TEST_F(ParseOptions, Defaults) {
   const RunOptions o = options({});
   EXPECT_FALSE(o.list);
   EXPECT_TRUE(o.filters.empty());
-  EXPECT_FALSE(o.exact || o.force_run_in_process || o.exclude_expected_failures || o.no_capture || o.shuffle ||
-               o.fail_fast || o.show_output || o.abort_on_failure || o.benchmarks_enabled);
+  EXPECT_FALSE(o.exact || o.exclude_expected_failures || o.no_capture || o.shuffle || o.fail_fast || o.show_output ||
+               o.benchmarks_enabled);
   EXPECT_TRUE(o.tests_enabled);
   EXPECT_EQ(o.ignored_mode, runner::IgnoredMode::Normal);
   EXPECT_EQ(o.color, ColorMode::Auto);

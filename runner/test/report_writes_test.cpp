@@ -8,7 +8,7 @@
 
 #include "runner/terminal/description_terminal.hpp"
 #include "runner/report/feed_report.hpp"
-#include "runner/report/report_writer.hpp"
+#include "runner/report/make_report_writer.hpp"
 
 namespace runner {
 namespace {

@@ -75,7 +75,7 @@ TEST(Selection, FiltersAndSkipsOverTheGoldenNames) {
     EXPECT_EQ(names_of(runner::select_tests(options, table)), c.expected)
         << "filters " << ::testing::PrintToString(c.filters) << " skips " << ::testing::PrintToString(c.skips)
         << " exact " << c.exact;
-    const auto run = runner::prepare_run(options, table);
+    const auto run = runner::prepare_run(options, table).value();
     EXPECT_EQ(run.filtered_out, kNine.size() - c.expected.size());
   }
 }
@@ -113,7 +113,7 @@ TEST(Selection, IgnoredModesWorkOnCopies) {
 
   RunOptions none_ignored;
   none_ignored.ignored_mode = IgnoredMode::Only;
-  const auto run = runner::prepare_run(none_ignored, table_of(kNine));
+  const auto run = runner::prepare_run(none_ignored, table_of(kNine)).value();
   EXPECT_TRUE(run.tests.empty());
   EXPECT_EQ(run.filtered_out, 9u);
 }
@@ -128,21 +128,18 @@ TEST(PrepareRun, NumbersTheSelectionAndConvertsBenchmarksWithoutBench) {
   const auto table = marked_table();
   RunOptions options;
   options.filters = {"bench", "plain"};
-  auto run = runner::prepare_run(options, table);
+  auto run = runner::prepare_run(options, table).value();
   ASSERT_EQ(run_names(run.tests), (Names{"b_bench", "d_plain"}));
   EXPECT_EQ(run.tests[0].index, 0u);
   EXPECT_EQ(run.tests[1].index, 1u);
   EXPECT_FALSE(run.tests[0].entry.benchmark) << "without --bench a benchmark runs as a test";
-  EXPECT_TRUE(run.benchmarks.empty());
   EXPECT_EQ(run.filtered_out, 2u);
   EXPECT_FALSE(run.shuffle_seed);
 
   options.benchmarks_enabled = true;
-  run = runner::prepare_run(options, table);
-  EXPECT_EQ(run_names(run.tests), Names{"d_plain"});
+  run = runner::prepare_run(options, table).value();
+  EXPECT_EQ(run_names(run.tests), Names{"d_plain"}) << "with --bench a benchmark is selected but not run";
   EXPECT_EQ(run.tests[0].index, 1u);
-  ASSERT_EQ(run_names(run.benchmarks), Names{"b_bench"});
-  EXPECT_EQ(run.benchmarks[0].index, 0u);
   EXPECT_EQ(run.filtered_out, 2u);
 }
 
@@ -177,7 +174,7 @@ TEST(PrepareRun, ShuffleMatchesIndependentlyComputedOrders) {
     RunOptions options;
     options.shuffle_seed = c.seed;
     options.filters = c.filters;
-    const auto run = runner::prepare_run(options, table);
+    const auto run = runner::prepare_run(options, table).value();
     EXPECT_EQ(run.shuffle_seed, c.seed);
     EXPECT_EQ(run_names(run.tests), c.expected) << "seed " << c.seed;
     // Every test keeps the index of its place in the selection.
@@ -190,20 +187,20 @@ TEST(PrepareRun, ShuffleWithoutSeedTakesOneFromTheClockAndRepeatsWithIt) {
   const auto table = table_of(kNine);
   RunOptions options;
   options.shuffle = true;
-  const auto run = runner::prepare_run(options, table);
+  const auto run = runner::prepare_run(options, table).value();
   ASSERT_TRUE(run.shuffle_seed);
   EXPECT_NE(*run.shuffle_seed, 0u);
 
   RunOptions again;
   again.shuffle_seed = run.shuffle_seed;
-  EXPECT_EQ(run_names(runner::prepare_run(again, table).tests), run_names(run.tests));
+  EXPECT_EQ(run_names(runner::prepare_run(again, table).value().tests), run_names(run.tests));
 }
 
 TEST(PrepareRun, EmptySelectionShufflesToNothing) {
   RunOptions options;
   options.shuffle_seed = 7;
   options.filters = {"nothing matches"};
-  const auto run = runner::prepare_run(options, table_of(kNine));
+  const auto run = runner::prepare_run(options, table_of(kNine)).value();
   EXPECT_TRUE(run.tests.empty());
   EXPECT_EQ(run.filtered_out, 9u);
 }
