@@ -14,7 +14,7 @@
 #include "runner/report/report_pair.hpp"
 #include "runner/report/run_tally.hpp"
 #include "runner/terminal/color_in_effect.hpp"
-#include "runner/terminal/terminal.hpp"
+#include "runner/terminal/make_terminal.hpp"
 
 namespace runner {
 

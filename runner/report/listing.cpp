@@ -9,6 +9,7 @@
 #include "runner/report/json_listing.hpp"
 #include "runner/report/listing_writer.hpp"
 #include "runner/report/log_file.hpp"
+#include "runner/terminal/make_terminal.hpp"
 
 namespace runner {
 namespace {

@@ -1,8 +1,7 @@
 #pragma once
-// The terminal object that every report writes through: standard output,
-// plus colour control.
+// The terminal interface that every report writes through: bytes, plus
+// colour control.
 
-#include <memory>
 #include <string_view>
 
 #include "platform/io_error.hpp"
@@ -20,13 +19,6 @@ class Terminal {
   virtual platform::Status set_foreground(unsigned colour) = 0;
   virtual platform::Status reset_colours() = 0;
 };
-
-// The terminal for standard output: a terminal description when TERM names
-// one (or the built-in one under mintty), else the console back end.
-std::unique_ptr<Terminal> make_terminal();
-// The terminal for output that is never coloured: the same bytes, with no
-// terminal description looked up or read.
-std::unique_ptr<Terminal> make_plain_terminal();
 
 // Whether standard output is a terminal.
 bool is_terminal();
