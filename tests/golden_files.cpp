@@ -1,6 +1,5 @@
 #include "tests/golden_files.hpp"
 
-#include <array>
 #include <filesystem>
 
 #include "platform/file_io.hpp"
@@ -14,7 +13,7 @@ namespace golden {
 namespace {
 
 // Every character with the White_Space property, UTF-8 encoded.
-constexpr std::array<std::string_view, 25> kWhiteSpace{
+constexpr std::string_view kWhiteSpace[] = {
     "\t", "\n", "\v", "\f", "\r", " ",
     "\u0085", "\u00A0", "\u1680",
     "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",

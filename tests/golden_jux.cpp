@@ -131,7 +131,7 @@ runner::TestEntry golden_test(const Scenario& scenario) {
 }
 
 // Sorted by name.
-const std::array<runner::TestEntry, 9> kTests{
+const auto kTests = std::to_array<runner::TestEntry>({
     golden_test(golden_cleanup_session_empty_scenario),
     golden_test(golden_deliver_scenario),
     golden_test(golden_deliver_no_target_scenario),
@@ -141,7 +141,7 @@ const std::array<runner::TestEntry, 9> kTests{
     golden_test(golden_stop_all_scenario),
     golden_test(golden_stop_nonexistent_scenario),
     golden_test(golden_unknown_cmd_scenario),
-};
+});
 
 }  // namespace
 }  // namespace golden

@@ -1,6 +1,6 @@
 #include "text/parse_int.hpp"
 
-#include <array>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -13,13 +13,15 @@ struct KindText {
 };
 
 // Indexed by ParseIntError::Kind.
-constexpr std::array<KindText, 5> kKindTexts{{
+constexpr KindText kKindTexts[] = {
     {"Empty", "cannot parse integer from empty string"},
     {"InvalidDigit", "invalid digit found in string"},
     {"PosOverflow", "number too large to fit in target type"},
     {"NegOverflow", "number too small to fit in target type"},
     {"Zero", "number would be zero for non-zero type"},
-}};
+};
+static_assert(std::size(kKindTexts) == static_cast<std::size_t>(ParseIntError::Kind::Zero) + 1,
+              "one text per kind");
 
 const KindText& texts(ParseIntError::Kind kind) { return kKindTexts[static_cast<std::size_t>(kind)]; }
 

@@ -2,7 +2,6 @@
 // listeners and their messages under $KVO_HOME and reports on standard error
 // in marker lines ("READY:<id>", "SENT:<id>", ...).
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -122,14 +121,14 @@ struct CommandSpec {
   int (*run)(Args);
 };
 
-constexpr std::array<CommandSpec, 6> kCommands{{
+constexpr CommandSpec kCommands[] = {
     {"setup", 1, 1, setup},
     {"deliver", 2, 2, deliver},
     {"list", 0, 1, list},
     {"stop", 1, 1, stop},
     {"session-resume", 0, 0, session_resume},
     {"cleanup-session", 0, 0, cleanup_session},
-}};
+};
 
 int usage_error(std::string_view message) {
   std::cerr << "error: " << message << "\n\n" << kUsage;

@@ -20,7 +20,7 @@ constexpr OptionDef repeatable(std::string_view long_name, std::string_view hint
 }
 
 // In help order; the order also decides which repeated option is named first.
-constexpr std::array<OptionDef, 24> kTable{{
+constexpr auto kTable = std::to_array<OptionDef>({
     flag("", "include-ignored", "Run ignored and not ignored tests"),
     flag("", "ignored", "Run only ignored tests"),
     flag("", "force-run-in-process",
@@ -77,7 +77,7 @@ constexpr std::array<OptionDef, 24> kTable{{
     flag("", "shuffle", "Run tests in random order"),
     single("", "shuffle-seed", "SEED", "Run tests in random order; seed the random number generator with SEED"),
     flag("", "nocapture", "Deprecated, use `--no-capture`"),
-}};
+});
 
 static_assert(kTable.size() == static_cast<std::size_t>(Opt::NoCaptureDeprecated) + 1);
 

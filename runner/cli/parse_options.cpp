@@ -1,6 +1,5 @@
 #include "runner/cli/parse_options.hpp"
 
-#include <array>
 #include <string_view>
 
 #include "platform/output.hpp"
@@ -15,27 +14,27 @@ namespace {
 // Flags that need unstable options, in the order they are refused.
 // --force-run-in-process is only checked here: every test runs in this
 // process, and a failed check unwinds, so it changes nothing.
-constexpr std::array<Opt, 5> kGatedFlags{Opt::ForceRunInProcess, Opt::ExcludeShouldPanic, Opt::FailFast,
-                                         Opt::ReportTime, Opt::EnsureTime};
+constexpr Opt kGatedFlags[] = {Opt::ForceRunInProcess, Opt::ExcludeShouldPanic, Opt::FailFast, Opt::ReportTime,
+                               Opt::EnsureTime};
 
 struct ColorValue {
   std::string_view text;
   ColorMode mode;
 };
-constexpr std::array<ColorValue, 3> kColorValues{{
-    {"auto", ColorMode::Auto}, {"always", ColorMode::Always}, {"never", ColorMode::Never}}};
+constexpr ColorValue kColorValues[] = {
+    {"auto", ColorMode::Auto}, {"always", ColorMode::Always}, {"never", ColorMode::Never}};
 
 struct FormatValue {
   std::string_view text;
   ReportFormat format;
   bool unstable;
 };
-constexpr std::array<FormatValue, 4> kFormatValues{{
+constexpr FormatValue kFormatValues[] = {
     {"pretty", ReportFormat::Pretty, false},
     {"terse", ReportFormat::Terse, false},
     {"json", ReportFormat::Json, true},
     {"junit", ReportFormat::Junit, true},
-}};
+};
 
 std::string_view name_of(Opt opt) { return parse_table()[static_cast<std::size_t>(opt)].main_name(); }
 

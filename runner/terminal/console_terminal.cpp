@@ -1,6 +1,6 @@
 #include "runner/terminal/console_terminal.hpp"
 
-#include <array>
+#include <iterator>
 
 #include "platform/console.hpp"
 
@@ -8,7 +8,8 @@ namespace runner {
 namespace {
 // Palette order (black, red, green, yellow, ...) to the console's bit order
 // (blue, green, red); the table is its own inverse.
-constexpr std::array<std::uint16_t, 8> kColourBits = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::uint16_t kColourBits[] = {0, 4, 2, 6, 1, 5, 3, 7};
+static_assert(std::size(kColourBits) == 8, "one entry per colour of the palette's first eight");
 constexpr std::uint16_t kIntensity = 8;
 }  // namespace
 
