@@ -13,7 +13,6 @@
 
 #include "platform/compiler.hpp"
 #include "platform/setenv.hpp"
-#include "platform/test/os_facts.hpp"
 #include "platform/thread_identity.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"
