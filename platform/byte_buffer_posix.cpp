@@ -40,23 +40,6 @@ void* grow_mapping(char* old, std::size_t old_size, std::size_t used, std::size_
 }
 }  // namespace
 
-ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
-ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
-  if (this != &other) {
-    release();
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
-  }
-  return *this;
-}
-
-ByteBuffer::~ByteBuffer() { release(); }
-
 void ByteBuffer::release() noexcept {
   if (data_ != nullptr) ::munmap(data_, capacity_);
   data_ = nullptr;

@@ -125,6 +125,16 @@ Result<TempDir> make_temp_dir_in(const std::filesystem::path& base, TempNameSour
   return path_error(base, IoError::wrapped_text(IoErrorKind::AlreadyExists, "too many temporary files exist"));
 }
 
+std::filesystem::path system_temp_dir() {
+  std::filesystem::path base = os_temp_dir();
+  if (base.is_relative()) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(base, ec);
+    if (!ec) base = absolute;
+  }
+  return base;
+}
+
 Result<TempDir> make_temp_dir() { return make_temp_dir_in(system_temp_dir()); }
 
 }  // namespace platform

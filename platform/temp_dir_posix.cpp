@@ -11,15 +11,9 @@
 
 namespace platform {
 
-std::filesystem::path system_temp_dir() {
+std::filesystem::path os_temp_dir() {
   auto tmpdir = env_var("TMPDIR");
-  std::filesystem::path base = tmpdir && !tmpdir->empty() ? std::filesystem::path(*tmpdir) : "/tmp";
-  if (base.is_relative()) {
-    std::error_code ec;
-    auto absolute = std::filesystem::absolute(base, ec);
-    if (!ec) base = absolute;
-  }
-  return base;
+  return tmpdir && !tmpdir->empty() ? std::filesystem::path(*tmpdir) : "/tmp";
 }
 
 Status create_one_dir(const std::filesystem::path& path) {

@@ -9,17 +9,10 @@
 namespace platform {
 
 // GetTempPathW: TMP, TEMP, USERPROFILE or the Windows folder, in that order.
-std::filesystem::path system_temp_dir() {
+std::filesystem::path os_temp_dir() {
   wchar_t buffer[MAX_PATH + 2];
   DWORD n = ::GetTempPathW(static_cast<DWORD>(std::size(buffer)), buffer);
-  std::filesystem::path base = n > 0 && n < std::size(buffer) ? std::filesystem::path(std::wstring(buffer, n))
-                                                              : std::filesystem::path(L".");
-  if (base.is_relative()) {
-    std::error_code ec;
-    auto absolute = std::filesystem::absolute(base, ec);
-    if (!ec) base = absolute;
-  }
-  return base;
+  return n > 0 && n < std::size(buffer) ? std::filesystem::path(std::wstring(buffer, n)) : std::filesystem::path(L".");
 }
 
 Status create_one_dir(const std::filesystem::path& path) {

@@ -49,18 +49,6 @@ void* thread_main(void* arg) {
 }
 }  // namespace
 
-Thread::Thread(Thread&& other) noexcept : state_(std::move(other.state_)) {}
-
-Thread& Thread::operator=(Thread&& other) noexcept {
-  if (this != &other) {
-    detach();
-    state_ = std::move(other.state_);
-  }
-  return *this;
-}
-
-Thread::~Thread() { detach(); }
-
 bool Thread::join() {
   if (!state_) return false;
   ::pthread_join(state_->handle, nullptr);

@@ -20,6 +20,7 @@ struct Utf8Step {
 // `bytes` must not be empty.
 Utf8Step decode_step(std::string_view bytes);
 
-// Appends the UTF-8 encoding of one scalar value.
+// Appends the UTF-8 encoding of one scalar value; a lone surrogate code
+// point gets the same three-byte form (WTF-8).
 void append_utf8(std::string& out, char32_t c);
 }  // namespace text
