@@ -29,6 +29,8 @@ ProcessResult run(const RunSpec& spec) {
   for (auto& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  // Closed before the child starts: it must never find a reader there.
+  if (spec.close_stdout) close(out_pipe[0]);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -48,7 +50,6 @@ ProcessResult run(const RunSpec& spec) {
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
-  if (spec.close_stdout) close(out_pipe[0]);
   bool read_stdout = !spec.close_stdout && !spec.unread_stdout;
 
   ProcessResult result;

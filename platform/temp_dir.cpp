@@ -104,8 +104,14 @@ void TempDir::remove() noexcept {
 void remove_temp_dirs_for_good() {
   hold_temp_dirs().release();  // never unlocked
   for (const auto& path : live_dirs().paths) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+    // A thread may still be writing into the directory (a test filling its
+    // home): removal then finds it not empty, and another pass gets the rest.
+    // Once the directory is gone, nothing can be written into it.
+    std::error_code error;
+    for (int pass = 0; pass < 100; ++pass) {
+      std::filesystem::remove_all(path, error);
+      if (!error) break;
+    }
   }
 }
 
