@@ -1,5 +1,8 @@
 #include "check/golden_fixture.hpp"
 
+#include <fcntl.h>
+#include <spawn.h>
+
 #include <algorithm>
 #include <regex>
 #include <sstream>
@@ -25,7 +28,33 @@ check::ProcessResult GoldenSuite::suite(std::vector<std::string> args, check::En
 check::ProcessResult GoldenSuite::run_suite(const std::string& program, std::vector<std::string> args,
                                             check::EnvChanges env) {
   env.emplace("TMPDIR", tmp().string());
-  return check::run({.program = program, .args = std::move(args), .env = std::move(env)});
+  return check::run({.program = program, .args = std::move(args), .env = std::move(env), .hang_guard = hang_guard});
+}
+
+pid_t GoldenSuite::start_suite(const std::vector<std::string>& args, check::EnvChanges env, int stdout_fd) {
+  env.emplace("TMPDIR", tmp().string());
+  std::vector<std::string> environment = test_support::hermetic_environment(env);
+  std::vector<std::string> argv{check::golden_jux_fixture()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+  };
+  std::vector<char*> argp = pointers(argv), envp = pointers(environment);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdout_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, err_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  EXPECT_EQ(::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
 void GoldenSuite::golden(std::string_view name, std::string_view bytes) {

@@ -4,7 +4,11 @@
 // after every run (no sandbox home left behind).
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include <filesystem>
 #include <string>
@@ -26,6 +30,14 @@ class GoldenSuite : public ::testing::Test {
   check::ProcessResult suite(std::vector<std::string> args, check::EnvChanges env = {}, bool real_tree = false);
   // The same for another build of the suite.
   check::ProcessResult run_suite(const std::string& program, std::vector<std::string> args, check::EnvChanges env);
+  // golden_jux_fixture started in the background as suite() would run it,
+  // standard error to err_file() and standard output to `stdout_fd` (left
+  // open here) or, when that is -1, to out_file(). Gives its process id.
+  pid_t start_suite(const std::vector<std::string>& args, check::EnvChanges env = {}, int stdout_fd = -1);
+  std::filesystem::path out_file() const { return notes() / "out"; }
+  std::filesystem::path err_file() const { return notes() / "err"; }
+  // A run of suite() still going after this long is killed and marked hung.
+  std::optional<std::chrono::seconds> hang_guard;
 
   // Replaces a golden file of the fixture tree (`name` as "setup.exitcode").
   void golden(std::string_view name, std::string_view bytes);

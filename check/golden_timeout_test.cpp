@@ -11,20 +11,26 @@ using GoldenTimeout = GoldenSuite;
 
 const std::string kTimedOut = R"(Custom { kind: TimedOut, error: "the program did not finish within 0.5s" })";
 
-// A tool that waits, one that leaves a child holding the pipes, and one that
-// ignores SIGTERM: each test fails with the timed-out error, the run
-// finishes, and none of their processes is left.
+// A tool that waits, one that leaves a child holding the pipes (in its
+// process group or in a session of its own), one that ignores SIGTERM, and
+// one whose child left its session and its pipes: each test fails with the
+// timed-out error, the run finishes, and none of their processes is left.
 TEST_F(GoldenTimeout, HangingToolsEndAtTheLimit) {
   const std::pair<const char*, std::string> tools[] = {
       {"waits", note_pids("$$") + "exec sleep 1000\n"},
       {"leaves a child", "sleep 1000 &\n" + note_pids("$!") + "exit 0\n"},
+      {"leaves a child in a session of its own", "setsid sleep 1000 &\n" + note_pids("$!") + "exit 0\n"},
       {"ignores SIGTERM", "trap '' TERM\nsleep 1000 &\n" + note_pids("$$ $!") + "wait\n"},
+      {"waits, its child gone to a session of its own",
+       "setsid sleep 1000 </dev/null >/dev/null 2>&1 &\n" + note_pids("$$ $!") + "exec sleep 1000\n"},
   };
+  hang_guard = std::chrono::seconds(60);
   for (const auto& [what, script] : tools) {
     forget_pids();
     default_tool(script);
     auto r = suite({"--test-threads", "1", "--exact", "golden_stop_all", "golden_deliver_no_target"},
                    {{"JUX_TOOL_TIMEOUT", "0.5"}});
+    EXPECT_FALSE(r.hung) << what;
     EXPECT_EQ(r.status, 101) << what;
     EXPECT_EQ(check::scrub(r.out),
               failed_run({{"golden_deliver_no_target", call_site(kSuite, "require_ok(platform::run_captured(deliver), \"deliver_no"),

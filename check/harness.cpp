@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -56,8 +57,21 @@ ProcessResult run(const RunSpec& spec) {
   struct pollfd fds[2] = {{read_stdout ? out_pipe[0] : -1, POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   int open_count = read_stdout ? 2 : 1;
   char buf[65536];
+  const auto guard_end = std::chrono::steady_clock::now() + spec.hang_guard.value_or(std::chrono::seconds(0));
   while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) {
+    int wait_ms = -1;
+    if (spec.hang_guard) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(guard_end - std::chrono::steady_clock::now()).count();
+      if (left <= 0 && !result.hung) {
+        result.hung = true;
+        kill(pid, SIGKILL);
+      }
+      // Once killed, what it started may still hold the pipes: stop reading.
+      if (result.hung) break;
+      wait_ms = static_cast<int>(left);
+    }
+    int ready = poll(fds, 2, wait_ms);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -72,6 +86,9 @@ ProcessResult run(const RunSpec& spec) {
         --open_count;
       }
     }
+  }
+  for (const pollfd& open_end : fds) {
+    if (open_end.fd >= 0) close(open_end.fd);
   }
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a built executable as a user would and collects what it did.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ struct ProcessResult {
   int signal = 0;   // the signal that ended it, if one did
   std::string out;
   std::string err;
+  bool hung = false;  // killed by the hang guard
 };
 
 using test_support::EnvChanges;
@@ -27,6 +29,9 @@ struct RunSpec {
   std::optional<std::string> stdout_file;  // send standard output to this file instead
   bool close_stdout = false;           // start with standard output closed reading end (EPIPE)
   bool unread_stdout = false;          // standard output a pipe that is never read (writes block once full)
+  // A run that has not ended after this long is killed (SIGKILL, status -1)
+  // and reported as `hung`: a hang then fails its test instead of stalling it.
+  std::optional<std::chrono::seconds> hang_guard;
 };
 
 ProcessResult run(const RunSpec& spec);

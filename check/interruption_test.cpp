@@ -1,14 +1,18 @@
 // An interrupt, terminate or hang-up signal while tools hang: the run ends
-// their process trees, removes the sandbox homes, says so on standard error
-// and dies of the signal.
+// their process trees (also what they left running, in their group or in a
+// session of its own), removes the sandbox homes and every temporary file,
+// says so on standard error and dies of the signal.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "check/golden_fixture.hpp"
@@ -17,30 +21,10 @@
 namespace golden_check {
 namespace {
 
+namespace fs = std::filesystem;
+
 class Interruption : public GoldenSuite {
  protected:
-  // Starts golden_jux_fixture in the background, its output going to files.
-  pid_t start(const std::vector<std::string>& args) {
-    std::vector<std::string> env = test_support::hermetic_environment({{"TMPDIR", tmp().string()}});
-    std::vector<std::string> argv{check::golden_jux_fixture()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    auto pointers = [](std::vector<std::string>& strings) {
-      std::vector<char*> out;
-      for (auto& s : strings) out.push_back(s.data());
-      out.push_back(nullptr);
-      return out;
-    };
-    std::vector<char*> argp = pointers(argv), envp = pointers(env);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    EXPECT_EQ(::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-  }
-
   // Waits (bounded) until `count` tool pids are noted.
   bool wait_for_tools(std::size_t count) {
     for (int i = 0; i < 500; ++i) {
@@ -50,8 +34,64 @@ class Interruption : public GoldenSuite {
     return false;
   }
 
-  std::filesystem::path out_file() const { return notes() / "out"; }
-  std::filesystem::path err_file() const { return notes() / "err"; }
+  // Waits (bounded) until a tool has noted a line in `name`, and gives it.
+  std::string wait_for_note(const std::string& name) {
+    for (int i = 0; i < 500; ++i) {
+      std::string text = check::read_file(notes() / name);
+      if (text.ends_with("\n")) return text.substr(0, text.size() - 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+  }
+
+  // A FIFO in the notes that a fake tool reads from to wait for the test:
+  // "read go < FIFO" returns once go() has written to it.
+  std::string gate() const {
+    fs::path fifo = notes() / "go";
+    fs::remove(fifo);
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    return "read go < '" + fifo.string() + "'\n";
+  }
+  void go() const {
+    int fd = ::open((notes() / "go").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, "go\n", 3), 3);
+    ::close(fd);
+  }
+
+  // Sends `signal` to the run as soon as inotify reports `mask` on an entry
+  // of `dir` whose name starts with `prefix`; false when that never came.
+  static bool signal_on_event(pid_t run, int signal, const fs::path& dir, std::uint32_t mask, std::string_view prefix,
+                              const std::function<void()>& then) {
+    int watch = ::inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, dir.c_str(), mask), 0) << dir;
+    then();
+    alignas(inotify_event) char buffer[4096];
+    bool seen = false;
+    while (!seen) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 30000) != 1) break;
+      ssize_t n = ::read(watch, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < n && !seen;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        seen = event->len > 0 && std::string_view(event->name).starts_with(prefix);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    if (seen) {
+      EXPECT_EQ(::kill(run, signal), 0);
+    }
+    ::close(watch);
+    return seen;
+  }
+
+  // Waits for the run; true when the signal ended it.
+  static bool died_of(pid_t run, int signal) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(run, &status, 0), run);
+    return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+  }
 };
 
 TEST_F(Interruption, EndsToolsRemovesHomesAndDiesOfTheSignal) {
@@ -60,13 +100,11 @@ TEST_F(Interruption, EndsToolsRemovesHomesAndDiesOfTheSignal) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const std::string what = strsignal(signal);
     forget_pids();
-    pid_t run = start({"--test-threads", "2", "--exact", "golden_stop_all", "golden_list_empty", "golden_setup"});
+    pid_t run = start_suite({"--test-threads", "2", "--exact", "golden_stop_all", "golden_list_empty", "golden_setup"});
     ASSERT_TRUE(wait_for_tools(4)) << what;
     EXPECT_EQ(check::sandbox_dirs(tmp()).size(), 2u) << what;
     ASSERT_EQ(::kill(run, signal), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(run, &status, 0), run);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << what << " " << status;
+    EXPECT_TRUE(died_of(run, signal)) << what;
     EXPECT_EQ(check::read_file(err_file()), "test run interrupted: 3 of 3 tests had not finished\n") << what;
     EXPECT_EQ(check::read_file(out_file()), "\nrunning 3 tests\n") << what;
     EXPECT_EQ(check::sandbox_dirs(tmp()), std::vector<std::string>{}) << what;
@@ -74,6 +112,61 @@ TEST_F(Interruption, EndsToolsRemovesHomesAndDiesOfTheSignal) {
     EXPECT_EQ(started.size(), 4u) << what;
     EXPECT_EQ(test_support::survivors(started), std::vector<std::int64_t>{}) << what;
   }
+}
+
+// Tools that have exited, leaving children behind: one that holds the
+// output pipes, one in a session of its own that holds them, and one in a
+// session of its own that let go of them while its tool still runs.
+TEST_F(Interruption, EndsWhatExitedToolsLeftRunning) {
+  default_tool("case \"$1\" in\n"
+               "list) sleep 1000 & " + note_pids("$!") +
+               "  exit 0 ;;\n"
+               "stop) setsid sleep 1000 & " + note_pids("$!") +
+               "  exit 0 ;;\n"
+               "*) setsid sleep 1000 </dev/null >/dev/null 2>&1 & " + note_pids("$!") +
+               "  exec sleep 1000 ;;\n"
+               "esac\n");
+  pid_t run = start_suite({"--test-threads", "3", "--exact", "golden_stop_all", "golden_list_empty", "golden_setup"});
+  ASSERT_TRUE(wait_for_tools(3));
+  ASSERT_EQ(::kill(run, SIGINT), 0);
+  EXPECT_TRUE(died_of(run, SIGINT));
+  EXPECT_EQ(check::read_file(err_file()), "test run interrupted: 3 of 3 tests had not finished\n");
+  EXPECT_EQ(check::sandbox_dirs(tmp()), std::vector<std::string>{});
+  EXPECT_EQ(test_support::survivors(noted_pids()), std::vector<std::int64_t>{});
+}
+
+// The interrupt comes while a finished test removes its large home: the
+// removal is finished all the same.
+TEST_F(Interruption, DuringAHomesRemovalTheHomeStillGoes) {
+  const std::string wait = gate();
+  default_tool("mkdir \"$HOME/many\" && cd \"$HOME/many\" && seq 20000 | xargs touch\n"
+               "echo \"$HOME\" > '" + (notes() / "home").string() + "'\n" + wait + "exit 0\n");
+  pid_t run = start_suite({"--exact", "golden_list_empty"});
+  const fs::path home = wait_for_note("home");
+  ASSERT_FALSE(home.empty());
+  EXPECT_TRUE(signal_on_event(run, SIGINT, home / "many", IN_DELETE, "", [&] { go(); }));
+  EXPECT_TRUE(died_of(run, SIGINT));
+  EXPECT_FALSE(fs::exists(home)) << home;
+}
+
+// The interrupt comes while a bless writes a large golden file: its
+// temporary file beside the golden goes, and the golden is left whole.
+TEST_F(Interruption, DuringABlessNoTemporaryFileIsLeft) {
+  const fs::path golden_dir = check::fixture_root() / "tests/golden/jux";
+  const std::string before = check::read_file(golden_dir / "list_empty.stdout");
+  const std::string wait = gate();
+  default_tool(wait + "head -c 50000000 /dev/zero\n");
+  pid_t run = start_suite({"--exact", "golden_list_empty"}, {{"JUX_BLESS", "1"}});
+  EXPECT_TRUE(signal_on_event(run, SIGINT, golden_dir, IN_CREATE, ".list_empty.stdout.", [&] { go(); }));
+  EXPECT_TRUE(died_of(run, SIGINT));
+  std::vector<std::string> stray;
+  for (const auto& entry : fs::directory_iterator(golden_dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".exitcode") && !name.ends_with(".stdout")) stray.push_back(name);
+  }
+  EXPECT_EQ(stray, std::vector<std::string>{});
+  const auto size = fs::file_size(golden_dir / "list_empty.stdout");
+  EXPECT_TRUE(size == before.size() || size == 50000000u) << size;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/crash_report_text.hpp"
+#include "platform/descendants.hpp"
 #include "platform/process_groups.hpp"
 #include "platform/thread_identity.hpp"
 
@@ -144,6 +145,7 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
                      static_cast<std::uint32_t>(signal), false);
 
   signal_process_groups(SIGKILL);
+  end_descendants();
   call_previous(index, signal, info, context);
   abort_process();
 }

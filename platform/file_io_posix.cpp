@@ -10,6 +10,8 @@
 #include <utility>
 #include <system_error>
 
+#include "platform/temp_files.hpp"
+
 namespace platform {
 namespace {
 
@@ -54,8 +56,13 @@ Result<std::pair<std::filesystem::path, int>> create_sibling(const std::filesyst
     std::filesystem::path candidate = path;
     candidate.replace_filename("." + path.filename().native() + "." + std::to_string(::getpid()) + "-" +
                                std::to_string(counter.fetch_add(1)));
+    // Noted as it is made, so that an interruption never misses it.
+    auto files = hold_temp_files();
     int fd = open_retrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) return std::pair{std::move(candidate), fd};
+    if (fd >= 0) {
+      note_temp_file(candidate);
+      return std::pair{std::move(candidate), fd};
+    }
     if (errno != EEXIST) return IoError::last_os_error();
   }
   return IoError::from_kind(IoErrorKind::AlreadyExists);
@@ -93,6 +100,7 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
   if (!created) return created.error();
   auto& [temp, fd] = created.value();
   OpenFile file(fd);
+  ForgetTempFile forget(temp);
   Status status = write_bytes(fd, bytes);
   struct stat old;
   if (status && ::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -110,6 +118,7 @@ Status check_replaceable(const std::filesystem::path& path) {
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return IoError::os(EISDIR);
   auto created = create_sibling(path);
   if (!created) return created.error();
+  ForgetTempFile forget(created.value().first);
   ::close(created.value().second);
   ::unlink(created.value().first.c_str());
   return {};

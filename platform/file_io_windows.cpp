@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/temp_files.hpp"
 #include "platform/windows_api.hpp"
 
 namespace platform {
@@ -17,9 +18,14 @@ Result<std::pair<std::filesystem::path, Handle>> create_sibling(const std::files
     std::filesystem::path candidate = path;
     candidate.replace_filename(L"." + path.filename().native() + L"." + std::to_wstring(::GetCurrentProcessId()) +
                                L"-" + std::to_wstring(counter.fetch_add(1)));
+    // Noted as it is made, so that an interruption never misses it.
+    auto files = hold_temp_files();
     Handle file(::CreateFileW(candidate.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                               nullptr));
-    if (file.valid()) return std::pair{std::move(candidate), std::move(file)};
+    if (file.valid()) {
+      note_temp_file(candidate);
+      return std::pair{std::move(candidate), std::move(file)};
+    }
     if (::GetLastError() != ERROR_FILE_EXISTS) return IoError::last_os_error();
   }
   return IoError::from_kind(IoErrorKind::AlreadyExists);
@@ -56,6 +62,7 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
   auto created = create_sibling(path);
   if (!created) return created.error();
   auto& [temp, file] = created.value();
+  ForgetTempFile forget(temp);
   Status status = write_all_handle(file.get(), bytes);
   // On disk before the rename, so a crash cannot leave an empty file in its place.
   if (status && !::FlushFileBuffers(file.get())) status = IoError::last_os_error();
@@ -75,6 +82,7 @@ Status check_replaceable(const std::filesystem::path& path) {
   }
   auto created = create_sibling(path);
   if (!created) return created.error();
+  ForgetTempFile forget(created.value().first);
   created.value().second = Handle();
   ::DeleteFileW(created.value().first.c_str());
   return {};

@@ -15,8 +15,9 @@ namespace platform {
 void watch_interrupts(std::function<void()> on_interrupt);
 
 // Ends every program that run_captured started and that is still running,
-// with everything it started, and keeps new ones from starting for the rest
-// of the process's life. For an interruption that is about to end the process.
+// with everything it started (also what outlived it, see descendants.hpp),
+// and keeps new ones from starting for the rest of the process's life. For
+// an end of the run that is about to end the process.
 void end_started_programs_for_good();
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "platform/descendants.hpp"
 #include "platform/process_gate.hpp"
 #include "platform/process_groups.hpp"
 
@@ -46,6 +47,8 @@ void watch_interrupts(std::function<void()> on_interrupt) {
 void end_started_programs_for_good() {
   close_process_start();
   signal_process_groups(SIGKILL);
+  // What left the groups, or outlived a group that is no longer tracked.
+  end_descendants();
 }
 
 }  // namespace platform

@@ -43,11 +43,13 @@ struct CapturedRun {
 // output and error piped, drains both to the end and waits, without a time
 // limit, for it to exit. The child gets only descriptors 0, 1 and 2, default
 // signal dispositions and an empty signal mask; it leads a process group of
-// its own, tracked in process_groups.hpp until it has exited. A program that
-// cannot be started (or, with `search_path`, found: NotFound "program not
-// found") gives the error; any exit status is a successful run. With a
-// `timeout`, a run still going when it passes is ended, its whole process
-// group with it, and gives a TimedOut error that names the limit.
+// its own (on Windows: a job object), tracked in process_groups.hpp until it
+// has exited and both pipes are drained. A program that cannot be started
+// (or, with `search_path`, found: NotFound "program not found") gives the
+// error; any exit status is a successful run. With a `timeout`, a run still
+// going when it passes is ended, its whole process group with it and every
+// process that still holds its pipes, and gives a TimedOut error that names
+// the limit.
 Result<CapturedRun> run_captured(const Command& command);
 
 // Starts the command with `input` on its standard input, then end of file,

@@ -302,8 +302,11 @@ Result<CapturedRun> run_captured(const Command& command) {
   Result<bool> timed_out = false;
   if (command.timeout) timed_out = wait_within(pid, out.value().read.get(), err.value().read.get(), *command.timeout);
 
-  auto status = wait_for(pid);
+  // The pipes are drained before the leader is reaped: until then the group
+  // stays tracked and its id, held by the unreaped leader, stays its own, so
+  // an interruption still ends what the program left holding them.
   readers.join();
+  auto status = wait_for(pid);
   if (!timed_out) return timed_out.error();
   if (timed_out.value()) {
     return timed_out_error(*command.timeout);

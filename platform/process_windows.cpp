@@ -120,8 +120,20 @@ struct Started {
   Started() = default;
   Started(Started&&) = default;
   Started& operator=(Started&&) = delete;
+  // Once the program has exited and its pipes are drained. A job that still
+  // holds processes stays open and tracked for the rest of this process's
+  // life, so that the end of the run ends them (closing it would end them
+  // now, while the tool may have meant them to outlive it).
   ~Started() {
-    if (job.valid()) untrack_process_group(reinterpret_cast<ProcessGroup>(job.get()));
+    if (!job.valid()) return;
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (::QueryInformationJobObject(job.get(), JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                    nullptr) &&
+        accounting.ActiveProcesses != 0) {
+      (void)job.release();
+      return;
+    }
+    untrack_process_group(reinterpret_cast<ProcessGroup>(job.get()));
   }
   // Ends the job, or the program alone when it has none.
   void end() const {
@@ -135,9 +147,15 @@ struct Started {
 
 // A program that cannot join a job (the system refuses nested jobs before
 // Windows 8) runs without one: it still runs, and only it is ended at a limit.
+// Closing the job ends what it holds, so that when this process ends, however
+// it ends, nothing started through it is left.
 Handle job_for(HANDLE process) {
   Handle job(::CreateJobObjectW(nullptr, nullptr));
-  if (!job.valid() || !::AssignProcessToJobObject(job.get(), process)) return Handle();
+  if (!job.valid()) return Handle();
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  (void)::SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  if (!::AssignProcessToJobObject(job.get(), process)) return Handle();
   return job;
 }
 

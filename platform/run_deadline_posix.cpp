@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/pipe_holders_posix.hpp"
+
 namespace platform {
 namespace {
 
@@ -35,6 +37,24 @@ bool wait_for_all(std::array<pollfd, 3>& fds, Clock::time_point deadline) {
   }
 }
 
+// Ends the run at its limit: first its process group, gently, then whatever
+// still holds its pipes, then the reading of them.
+void end_at_limit(pid_t pid, int pidfd, int out_read, int err_read) {
+  (void)::kill(-pid, SIGTERM);
+  if (pidfd >= 0) {
+    std::array<pollfd, 3> fds{{{pidfd, POLLIN, 0}, {out_read, 0, 0}, {err_read, 0, 0}}};
+    (void)wait_for_all(fds, Clock::now() + kGrace);
+  }
+  // Also when all seemed over: a process of the group that let go of the
+  // pipes may still be running.
+  (void)::kill(-pid, SIGKILL);
+  (void)::kill(pid, SIGKILL);  // should it have moved to another group
+  const int read_ends[] = {out_read, err_read};
+  kill_pipe_holders(read_ends);
+  end_reading(out_read);
+  end_reading(err_read);
+}
+
 }  // namespace
 
 Result<bool> wait_within(pid_t pid, int out_read, int err_read, std::chrono::nanoseconds limit) {
@@ -45,20 +65,14 @@ Result<bool> wait_within(pid_t pid, int out_read, int err_read, std::chrono::nan
   int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   if (pidfd < 0) {
     IoError error = IoError::last_os_error();
-    (void)::kill(-pid, SIGKILL);
+    end_at_limit(pid, -1, out_read, err_read);
     return error;
   }
   // Events 0 for the pipes: poll reports a hang-up whatever is asked for,
   // and the reader threads take the data.
   std::array<pollfd, 3> fds{{{pidfd, POLLIN, 0}, {out_read, 0, 0}, {err_read, 0, 0}}};
   bool in_time = wait_for_all(fds, deadline);
-  if (!in_time) {
-    (void)::kill(-pid, SIGTERM);
-    (void)wait_for_all(fds, Clock::now() + kGrace);
-    // Also when all seemed over: a process of the group that let go of the
-    // pipes may still be running.
-    (void)::kill(-pid, SIGKILL);
-  }
+  if (!in_time) end_at_limit(pid, pidfd, out_read, err_read);
   ::close(pidfd);
   return !in_time;
 }

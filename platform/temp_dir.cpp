@@ -57,10 +57,12 @@ IoError path_error(const std::filesystem::path& path, IoError err) {
   return IoError::wrapped(kind, std::make_shared<PathError>(path, std::move(err)));
 }
 
-// The directories whose TempDir still exists.
+// The directories whose TempDir still exists, each until its removal has
+// finished. A name freed by a removal may be made again before the first
+// owner has forgotten it, hence a multiset.
 struct LiveDirs {
   std::recursive_mutex mutex;
-  std::unordered_set<std::filesystem::path::string_type> paths;
+  std::unordered_multiset<std::filesystem::path::string_type> paths;
 };
 LiveDirs& live_dirs() {
   static auto* dirs = new LiveDirs;  // never destroyed: held until the process ends
@@ -92,12 +94,14 @@ TempDir& TempDir::operator=(TempDir&& other) noexcept {
 
 void TempDir::remove() noexcept {
   if (path_.empty()) return;
-  {
-    auto lock = hold_temp_dirs();
-    live_dirs().paths.erase(path_.native());
-  }
+  // Known until it is gone: an interruption during a long removal finishes it.
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+  {
+    auto lock = hold_temp_dirs();
+    auto& paths = live_dirs().paths;
+    if (auto it = paths.find(path_.native()); it != paths.end()) paths.erase(it);
+  }
   path_.clear();
 }
 

@@ -91,10 +91,21 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   auto passed = run_console(options, tests, settings);
   remove_failure_hook();
 
+  // However the run ended (a report that could not be written, --fail-fast,
+  // a stop of the runner), tests may still be running: once the run's last
+  // words are out, their tools and homes go before the process does, as on
+  // an interruption.
   if (!passed) {
-    if (const auto* stopped = std::get_if<RunnerStop>(&passed.error())) stop(*stopped);
-    fail_with("error: io error when running tests: " + std::get<platform::IoError>(passed.error()).debug() + "\n");
+    if (const auto* stopped = std::get_if<RunnerStop>(&passed.error())) {
+      write_abort_report(stopped->where, stopped->message);
+    } else {
+      (void)platform::write_all(platform::Stream::Err, "error: io error when running tests: " +
+                                                           std::get<platform::IoError>(passed.error()).debug() + "\n");
+    }
+    end_leftovers();
+    platform::exit_process(101);
   }
+  end_leftovers();
   if (!passed.value()) platform::exit_process(101);
 }
 

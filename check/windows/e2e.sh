@@ -26,12 +26,20 @@ expect_match() {
 }
 scrub() { sed -E 's/finished in [0-9.]+s/finished in #s/; s/panicked at/panicked at/; s/\(([0-9]+)\) panicked/(#) panicked/'; }
 
-# A temporary folder of the run's own, with a non-ASCII name: GetTempPathW
-# takes TMP first.
-tmp="$scratch/tmp ünï"
-mkdir -p "$tmp"
-suite() { TMP=$(windows_path "$tmp") TEMP=$(windows_path "$tmp") "$run" "$@"; }
-left_behind() { ls -A "$tmp"; }
+# Wine gives its programs the prefix's own temporary folder, whatever TMP
+# and TEMP say here: that is where the sandbox homes are made, and where
+# none may be left.
+"$run" "$build/golden_jux.exe" --list >/dev/null 2>&1  # makes the prefix
+wine_tmp=$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all wine cmd /c 'echo %TMP%' </dev/null 2>/dev/null | tr -d '\r')
+tmp=$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all winepath -u "$wine_tmp" 2>/dev/null)
+if [[ -z "$wine_tmp" || ! -d "$tmp" ]]; then
+  echo "FAIL the prefix's temporary folder: '$wine_tmp' is no folder here ('$tmp')"
+  exit 1
+fi
+sandbox_homes() { find "$tmp" -mindepth 1 -maxdepth 1 -name '.tmp??????' -printf '%f\n'; }
+sandbox_homes | while read -r home; do rm -rf "${tmp:?}/$home"; done  # of earlier runs
+suite() { "$run" "$@"; }
+left_behind() { sandbox_homes; }
 
 # The fixture tree: the real goldens and the stand-in tool, edited below.
 fixture="$build/fixture_root"
@@ -177,7 +185,7 @@ cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
 # Job control on, so that the run does not start with SIGINT ignored as a
 # script's background commands do; `exec` makes $! the run itself.
 set -m
-(exec env TMP="$(windows_path "$tmp")" TEMP="$(windows_path "$tmp")" "$run" "$build/golden_jux_fixture.exe" \
+(exec "$run" "$build/golden_jux_fixture.exe" \
   --test-threads 2 --exact golden_stop_all golden_list_empty golden_setup >"$scratch/out" 2>"$scratch/err") &
 run_pid=$!
 set +m
@@ -190,6 +198,19 @@ expect "interrupted run: exit code 0xC000013A" "58" "$status"
 expect "interrupted run: standard error" "test run interrupted: 3 of 3 tests had not finished" "$(cat "$scratch/err")"
 expect "interrupted run: no tool left" "0" "$(hanging)"
 expect "interrupted run: no sandbox home left" "" "$(left_behind)"
+
+# 11. --fail-fast while another test hangs in its tool: the run ends with
+# the first failure, and neither the hanging tool (nor a tool held suspended
+# at its start) nor a sandbox home is left.
+reset_fixture
+cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
+out=$(EXIT_CODE=3 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") \
+      suite "$build/golden_jux_fixture.exe" --test-threads 3 --fail-fast \
+      --exact golden_deliver_no_target golden_stop_all golden_list_empty); status=$?
+expect "fail-fast: exit status" "101" "$status"
+expect_match "fail-fast: one failure reported" "test result: FAILED\. 0 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out" "$out"
+expect "fail-fast: no tool left" "0" "$(hanging)"
+expect "fail-fast: no sandbox home left" "" "$(left_behind)"
 
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"

@@ -34,7 +34,7 @@ inline constexpr platform::IoErrorKind kFileOverFolderKind = platform::IoErrorKi
 inline constexpr const char* kNotUnicode = "\xFF";
 inline constexpr const char* kDigitsPattern = "[0-9]+";  // POSIX extended syntax
 inline constexpr std::string_view kChildSeparator = "/", kChildSuffix = "";
-inline constexpr std::string_view kHangModes[] = {"sleep", "grandchild", "ignore-term"};
+inline constexpr std::string_view kHangModes[] = {"sleep", "grandchild", "session", "ignore-term"};
 inline constexpr std::pair<const char*, std::int32_t> kExitCodes[] = {{"0", 0}, {"3", 3}, {"101", 101}, {"255", 255}};
 inline constexpr const char* kReplacedName = "JUX_PROCESS_TEST_REPLACED";
 inline constexpr std::int32_t kMissingFileCode = 2;  // ENOENT

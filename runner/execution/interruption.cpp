@@ -5,9 +5,12 @@
 #include <chrono>
 #include <string>
 
+#include "platform/descendants.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/output.hpp"
 #include "platform/temp_dir.hpp"
+#include "platform/temp_files.hpp"
+#include "runner/failure/abort_report.hpp"
 
 namespace runner {
 namespace {
@@ -26,14 +29,24 @@ constexpr std::chrono::seconds kReportWait{2};
 
 void end_run() {
   (void)report_mutex().try_lock_for(kReportWait);  // kept: nothing more is reported
-  platform::end_started_programs_for_good();
-  platform::remove_temp_dirs_for_good();
+  end_leftovers();
   (void)platform::write_all(platform::Stream::Err, interrupted_line(g_planned.load(), g_finished.load()));
 }
 
 }  // namespace
 
-void watch_interruptions() { platform::watch_interrupts(end_run); }
+void watch_interruptions() {
+  platform::adopt_orphaned_descendants();
+  platform::watch_interrupts(end_run);
+}
+
+void end_leftovers() {
+  // Tests whose tools are ended fail; with capture off they would say so.
+  silence_abort_reports();
+  platform::end_started_programs_for_good();
+  platform::remove_temp_dirs_for_good();
+  platform::remove_temp_files_for_good();
+}
 
 void note_tests_planned(std::size_t count) { g_planned.store(count); }
 void note_test_finished() { g_finished.fetch_add(1); }

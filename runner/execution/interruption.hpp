@@ -10,8 +10,14 @@
 
 namespace runner {
 
-// Starts watching; call it before the run's first thread starts.
+// Starts watching; call it before the run's first thread starts. From then
+// on what the tools leave running when they end stays this process's to end.
 void watch_interruptions();
+
+// Ends what the run leaves behind, however it ends: the tools still running
+// with all they started, the sandbox homes and the temporary files still
+// there; none can be started afterwards. Just before the process ends.
+void end_leftovers();
 
 // The run's progress, for the interrupted line.
 void note_tests_planned(std::size_t count);

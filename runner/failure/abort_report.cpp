@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -26,7 +27,11 @@ constexpr std::size_t kReportBuffer = 512;
 enum class Backtrace : int { Unread, Off, Short, Full };
 constexpr Backtrace kStyles[] = {Backtrace::Off, Backtrace::Short, Backtrace::Full};  // by BacktraceStyle
 
-std::mutex g_report_lock;
+// Never destroyed: the end of a run keeps it locked until the process ends.
+std::timed_mutex& g_report_lock = *new std::timed_mutex;
+
+// A report stuck on a full standard error must not hold up the end of a run.
+constexpr std::chrono::seconds kSilenceWait{2};
 std::atomic<bool> g_first_failure{true};
 std::atomic<Backtrace> g_backtrace{Backtrace::Unread};
 
@@ -104,6 +109,8 @@ JUX_NOINLINE void write_stack(const Sink& sink, Backtrace setting) {
 }
 
 }  // namespace
+
+void silence_abort_reports() { (void)g_report_lock.try_lock_for(kSilenceWait); }  // never unlocked
 
 JUX_NOINLINE void write_abort_report(const SourceLocation& where, std::string_view message) {
   const Sink sink;

@@ -12,4 +12,9 @@ namespace runner {
 // then the backtrace hint (once per process) or a stack trace.
 void write_abort_report(const SourceLocation& where, std::string_view message);
 
+// From now on abort reports wait for good instead of being written: for the
+// end of a run, when the failures of tests whose tools it ends must not reach
+// the console.
+void silence_abort_reports();
+
 }  // namespace runner

@@ -3,6 +3,7 @@
 //   hang sleep PIDFILE        waits
 //   hang grandchild PIDFILE   leaves a child that holds the output pipes and
 //                             waits, and exits at once
+//   hang session PIDFILE      the same, the child in a session of its own
 //   hang ignore-term PIDFILE  ignores SIGTERM, then waits
 #include <signal.h>
 #include <unistd.h>
@@ -24,10 +25,11 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   std::string pids = std::to_string(::getpid()) + "\n";
   if (mode == "ignore-term") ::signal(SIGTERM, SIG_IGN);
-  if (mode == "grandchild") {
+  if (mode == "grandchild" || mode == "session") {
     pid_t child = ::fork();
     if (child < 0) return 3;
     if (child == 0) {
+      if (mode == "session") (void)::setsid();
       while (true) ::pause();
     }
     write_pids(argv[2], std::to_string(child) + "\n");
