@@ -2,17 +2,25 @@
 // the same run so that the machine's load falls on both alike, and prints a
 // table of medians and ratios. Started by bench/compare.sh.
 //
-//   floor_compare [--runs N] [NAME_FILTER]
+//   floor_compare [--runs N] [--json FILE] [--subjects DIR] [--label TEXT] [NAME_FILTER]
 //
 // "ratio" is the subject's median wall time over the floor's; "spread"
 // gives the quartiles of the ratios of each pair of neighbouring runs, a
 // measure of how much the load moved during the run; "cpu ratio" compares
 // the medians of user plus system time of each process tree, which the
 // machine's load moves less than wall time. "peak" is the process's own
-// maximum resident memory.
+// maximum resident memory. "goal" is the ratio a measure should stay within.
+//
+// --json writes the same table as JSON, so that the tables of two commits
+// can be set side by side (bench/side_by_side.py). --subjects takes
+// golden_jux, synthetic_suite and capture_flood from another build's folder
+// (the floors stay this build's), to measure an older commit with the same
+// floors.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,40 +35,67 @@ const std::string kFloodBytes = std::to_string(200ul << 20);
 
 std::string floor_program(const char* name) { return std::string(kFloors) + "/" + name; }
 
+struct Subjects {
+  std::string golden_jux = BENCH_GOLDEN_JUX;
+  std::string synthetic_suite = BENCH_SYNTHETIC_SUITE;
+  std::string capture_flood = BENCH_CAPTURE_FLOOD;
+};
+
 struct Measure {
   std::string name;
+  std::string floor_name;
   ProcessSpec subject;
   ProcessSpec floor;
   int runs;
+  std::optional<double> goal;  // the ratio to stay within, if one is set
 };
 
-std::vector<Measure> measures() {
+std::vector<Measure> measures(const Subjects& subjects) {
   const std::vector<std::pair<std::string, std::string>> ten_thousand = {{"SYNTH_TESTS", "10000"}};
+  const char* const kWritingFloor = "threads + one line written per test";
+  const char* const kThreadFloor = "threads alone, nothing written";
   std::vector<Measure> table;
-  for (const char* at_once : {"2", "1"}) {
-    table.push_back({std::string("golden suite, ") + at_once + " at a time",
-                     {{BENCH_GOLDEN_JUX, "--test-threads", at_once}},
-                     {{floor_program("process_floor"), at_once, BENCH_TOOL}},
-                     20});
-  }
-  for (const char* at_once : {"2", "1"}) {
-    table.push_back({std::string("10,000 passing tests, ") + at_once + " at a time",
-                     {{BENCH_SYNTHETIC_SUITE, "--test-threads", at_once}, ten_thousand},
-                     {{floor_program("thread_floor"), "10000", at_once}},
-                     10});
-  }
-  // Not goals: how much of the gap above the report's own writes explain.
-  for (const char* at_once : {"2", "1"}) {
-    table.push_back({std::string("10,000 passing tests, ") + at_once + " at a time, floor writing the lines too",
-                     {{BENCH_SYNTHETIC_SUITE, "--test-threads", at_once}, ten_thousand},
+  for (auto [at_once, label] : {std::pair{"2", "2 threads"}, std::pair{"1", "1 thread"}}) {
+    table.push_back({std::string("10,000 trivial tests, ") + label,
+                     kWritingFloor,
+                     {{subjects.synthetic_suite, "--test-threads", at_once}, ten_thousand},
                      {{floor_program("thread_floor"), "10000", at_once, "--lines"}},
-                     10});
+                     10,
+                     1.1});
   }
+  for (auto [at_once, label] : {std::pair{"2", "2 threads"}, std::pair{"1", "1 thread"}}) {
+    table.push_back({std::string("10,000 trivial tests, ") + label,
+                     kThreadFloor,
+                     {{subjects.synthetic_suite, "--test-threads", at_once}, ten_thousand},
+                     {{floor_program("thread_floor"), "10000", at_once}},
+                     10,
+                     1.3});
+  }
+  table.push_back({"golden_jux --list",
+                   "an empty C++ program linked dynamically with libstdc++",
+                   {{subjects.golden_jux, "--list"}},
+                   {{floor_program("empty_program")}},
+                   40,
+                   1.0});
+  const char* const kProcessFloor = "12 starts of the same stand-in tool with threads, pipes and temporary folders";
+  table.push_back({"the nine scenarios, 2 at a time",
+                   kProcessFloor,
+                   {{subjects.golden_jux, "--test-threads", "2"}},
+                   {{floor_program("process_floor"), "2", BENCH_TOOL}},
+                   20,
+                   1.05});
+  table.push_back({"the nine scenarios, 1 at a time",
+                   kProcessFloor,
+                   {{subjects.golden_jux, "--test-threads", "1"}},
+                   {{floor_program("process_floor"), "1", BENCH_TOOL}},
+                   20,
+                   std::nullopt});
   table.push_back({"run_captured, 200 MiB per stream",
-                   {{BENCH_CAPTURE_FLOOD, BENCH_FLOOD, kFloodBytes, kFloodBytes}},
+                   "two threads draining the same pipes into memory of the final size",
+                   {{subjects.capture_flood, BENCH_FLOOD, kFloodBytes, kFloodBytes}},
                    {{floor_program("pipe_floor"), BENCH_FLOOD, kFloodBytes, kFloodBytes}},
-                   10});
-  table.push_back({"golden_jux --list", {{BENCH_GOLDEN_JUX, "--list"}}, {{floor_program("empty_program")}}, 40});
+                   10,
+                   std::nullopt});
   return table;
 }
 
@@ -90,47 +125,135 @@ bool sample(const ProcessSpec& spec, Side& side) {
   return run.ok;
 }
 
+// One row of the table.
+struct Row {
+  const Measure* measure;
+  int runs;
+  double subject_ms, floor_ms, ratio, spread_low, spread_high;
+  double subject_cpu_ms, floor_cpu_ms, cpu_ratio;
+  double subject_peak_mib, floor_peak_mib;
+};
+
+Row measure_row(const Measure& m, int runs, bool& ok) {
+  Side subject, floor;
+  // One of each to warm the caches, not counted.
+  ok = sample(m.subject, subject) && sample(m.floor, floor) && ok;
+  subject = {};
+  floor = {};
+  for (int i = 0; i < runs; ++i) {
+    // Alternate which goes first, so neither always follows the other.
+    if (i % 2 == 0) {
+      ok = sample(m.subject, subject) && sample(m.floor, floor) && ok;
+    } else {
+      ok = sample(m.floor, floor) && sample(m.subject, subject) && ok;
+    }
+  }
+  std::vector<double> pair_ratios;
+  for (int i = 0; i < runs; ++i) pair_ratios.push_back(subject.seconds[i] / floor.seconds[i]);
+  return {&m,
+          runs,
+          median(subject.seconds) * 1e3,
+          median(floor.seconds) * 1e3,
+          median(subject.seconds) / median(floor.seconds),
+          quantile(pair_ratios, 0.25),
+          quantile(pair_ratios, 0.75),
+          median(subject.cpu_seconds) * 1e3,
+          median(floor.cpu_seconds) * 1e3,
+          median(subject.cpu_seconds) / median(floor.cpu_seconds),
+          median(subject.rss_mib),
+          median(floor.rss_mib)};
+}
+
+std::string goal_text(const std::optional<double>& goal) {
+  if (!goal) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "≤ %.2fx", *goal);
+  return text;
+}
+
+void print_row(const Row& r) {
+  std::printf("| %s | %s | %.2f | %.2f | %.2fx | %.2f–%.2f | %.2f | %.2f | %.2fx | %.1f | %.1f | %s |\n",
+              r.measure->name.c_str(), r.measure->floor_name.c_str(), r.subject_ms, r.floor_ms, r.ratio, r.spread_low,
+              r.spread_high, r.subject_cpu_ms, r.floor_cpu_ms, r.cpu_ratio, r.subject_peak_mib, r.floor_peak_mib,
+              goal_text(r.measure->goal).c_str());
+  std::fflush(stdout);
+}
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string json_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+bool write_json(const std::string& path, const std::string& label, const std::vector<Row>& rows) {
+  std::ofstream out(path);
+  out << "{\"label\": " << json_string(label) << ", \"measures\": [";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    out << (i == 0 ? "\n  " : ",\n  ") << "{\"measure\": " << json_string(r.measure->name)
+        << ", \"floor\": " << json_string(r.measure->floor_name) << ", \"runs\": " << r.runs
+        << ", \"subject_ms\": " << json_number(r.subject_ms) << ", \"floor_ms\": " << json_number(r.floor_ms)
+        << ", \"ratio\": " << json_number(r.ratio) << ", \"spread\": [" << json_number(r.spread_low) << ", "
+        << json_number(r.spread_high) << "], \"subject_cpu_ms\": " << json_number(r.subject_cpu_ms)
+        << ", \"floor_cpu_ms\": " << json_number(r.floor_cpu_ms) << ", \"cpu_ratio\": " << json_number(r.cpu_ratio)
+        << ", \"subject_peak_mib\": " << json_number(r.subject_peak_mib)
+        << ", \"floor_peak_mib\": " << json_number(r.floor_peak_mib)
+        << ", \"goal\": " << (r.measure->goal ? json_number(*r.measure->goal) : "null") << "}";
+  }
+  out << "\n]}\n";
+  out.close();
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs_override = 0;
   std::string_view filter;
+  std::string json_path, label;
+  Subjects subjects;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--runs" && i + 1 < argc) {
       runs_override = std::atoi(argv[++i]);
+    } else if (arg == "--json" && i + 1 < argc) {
+      json_path = argv[++i];
+    } else if (arg == "--label" && i + 1 < argc) {
+      label = argv[++i];
+    } else if (arg == "--subjects" && i + 1 < argc) {
+      const std::string dir = argv[++i];
+      subjects = {dir + "/golden_jux", dir + "/synthetic_suite", dir + "/capture_flood"};
+    } else if (arg.starts_with("--")) {
+      std::fprintf(stderr, "floor_compare: unknown option %s\n", argv[i]);
+      return 2;
     } else {
       filter = arg;
     }
   }
-  std::printf("| measure | subject ms | floor ms | ratio | spread | subject cpu ms | floor cpu ms | cpu ratio | subject peak MiB | floor peak MiB |\n");
-  std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
+  std::printf(
+      "| measure | floor | subject ms | floor ms | ratio | spread | subject cpu ms | floor cpu ms | cpu ratio | subject "
+      "peak MiB | floor peak MiB | goal |\n");
+  std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
   bool ok = true;
-  for (const Measure& m : measures()) {
-    if (m.name.find(filter) == std::string::npos) continue;
-    const int runs = runs_override > 0 ? runs_override : m.runs;
-    Side subject, floor;
-    // One of each to warm the caches, not counted.
-    ok = sample(m.subject, subject) && sample(m.floor, floor) && ok;
-    subject = {};
-    floor = {};
-    for (int i = 0; i < runs; ++i) {
-      // Alternate which goes first, so neither always follows the other.
-      if (i % 2 == 0) {
-        ok = sample(m.subject, subject) && sample(m.floor, floor) && ok;
-      } else {
-        ok = sample(m.floor, floor) && sample(m.subject, subject) && ok;
-      }
-    }
-    std::vector<double> pair_ratios;
-    for (int i = 0; i < runs; ++i) pair_ratios.push_back(subject.seconds[i] / floor.seconds[i]);
-    std::printf("| %s | %.2f | %.2f | %.2fx | %.2f–%.2f | %.2f | %.2f | %.2fx | %.1f | %.1f |\n", m.name.c_str(),
-                median(subject.seconds) * 1e3, median(floor.seconds) * 1e3,
-                median(subject.seconds) / median(floor.seconds), quantile(pair_ratios, 0.25),
-                quantile(pair_ratios, 0.75), median(subject.cpu_seconds) * 1e3, median(floor.cpu_seconds) * 1e3,
-                median(subject.cpu_seconds) / median(floor.cpu_seconds), median(subject.rss_mib),
-                median(floor.rss_mib));
-    std::fflush(stdout);
+  const std::vector<Measure> table = measures(subjects);
+  std::vector<Row> rows;
+  for (const Measure& m : table) {
+    if ((m.name + " " + m.floor_name).find(filter) == std::string::npos) continue;
+    rows.push_back(measure_row(m, runs_override > 0 ? runs_override : m.runs, ok));
+    print_row(rows.back());
+  }
+  if (!json_path.empty() && !write_json(json_path, label, rows)) {
+    std::fprintf(stderr, "floor_compare: cannot write %s\n", json_path.c_str());
+    ok = false;
   }
   return ok ? 0 : 1;
 }

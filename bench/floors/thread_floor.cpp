@@ -1,9 +1,8 @@
 // The per-test floor of a runner that gives every test a thread of its own:
 // creates, names and joins COUNT threads with 2 MiB stacks, at most AT_ONCE
-// alive at a time, and does nothing else. With --lines it also writes the
-// report's lines to standard output as the pretty report does: one write per
-// joined thread, or, one at a time, the name part before the thread starts
-// and the result after it ends. The floor of a runner that reports.
+// alive at a time, and does nothing else. With --lines it also writes, after
+// each join, that test's result line with one write call: the least a
+// runner must do that reports every result the moment it arrives.
 //
 //   thread_floor COUNT AT_ONCE [--lines]
 #include <pthread.h>
@@ -12,18 +11,30 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 constexpr std::size_t kStack = 2 * 1024 * 1024;
+using Name = std::array<char, 16>;
 
 // Each thread names itself, as a test's worker does.
 void* body(void* name) {
   pthread_setname_np(pthread_self(), static_cast<const char*>(name));
   return nullptr;
+}
+
+// "test <name> ... ok\n", built without allocating, written at once.
+void write_result_line(const char* name) {
+  char line[64];
+  std::size_t used = 0;
+  for (std::string_view piece : {std::string_view("test "), std::string_view(name), std::string_view(" ... ok\n")}) {
+    std::memcpy(line + used, piece.data(), piece.size());
+    used += piece.size();
+  }
+  if (::write(1, line, used) != static_cast<ssize_t>(used)) std::exit(1);
 }
 }  // namespace
 
@@ -35,32 +46,27 @@ int main(int argc, char** argv) {
   const unsigned long count = std::strtoul(argv[1], nullptr, 10);
   const unsigned long at_once = std::strtoul(argv[2], nullptr, 10);
   const bool lines = argc == 4;
-  std::deque<const char*> alive_names;
-  auto put = [](const std::string& text) {
-    if (::write(1, text.data(), text.size()) < 0) std::exit(1);
-  };
-  auto joined = [&](pthread_t thread, const char* name) {
-    pthread_join(thread, nullptr);
-    if (lines) put(at_once == 1 ? std::string("ok\n") : std::string("test ") + name + " ... ok\n");
-  };
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, kStack);
-  std::deque<pthread_t> alive;
-  std::vector<std::array<char, 16>> names(count);
+  struct Alive {
+    pthread_t thread;
+    const char* name;
+  };
+  std::deque<Alive> alive;
+  auto join_oldest = [&] {
+    pthread_join(alive.front().thread, nullptr);
+    if (lines) write_result_line(alive.front().name);
+    alive.pop_front();
+  };
+  std::vector<Name> names(count);
   for (unsigned long i = 0; i < count; ++i) {
-    if (alive.size() == at_once) {
-      joined(alive.front(), alive_names.front());
-      alive.pop_front();
-      alive_names.pop_front();
-    }
+    if (alive.size() == at_once) join_oldest();
     std::snprintf(names[i].data(), names[i].size(), "t%05u_pass", static_cast<unsigned>(i % 100000));
-    if (lines && at_once == 1) put(std::string("test ") + names[i].data() + " ... ");
     pthread_t thread;
     if (pthread_create(&thread, &attr, body, names[i].data()) != 0) return 1;
-    alive.push_back(thread);
-    alive_names.push_back(names[i].data());
+    alive.push_back({thread, names[i].data()});
   }
-  for (std::size_t i = 0; i < alive.size(); ++i) joined(alive[i], alive_names[i]);
+  while (!alive.empty()) join_oldest();
   return 0;
 }
