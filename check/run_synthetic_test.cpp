@@ -138,6 +138,20 @@ TEST(RunFailFast, StopsAtTheFirstFailureUnderFourThreads) {
                 "\n\nfailures:\n    t00003_sleepfail\n" + summary("FAILED", 0, 1, 0));
 }
 
+// The executable exports no symbols: the trace still names each frame above
+// the body from the file's own symbol table, and stops at the body.
+TEST(RunOutcomes, BacktraceNamesTheFramesAboveTheBody) {
+  auto r = synth({{"SYNTH_PLAN", "fail"}, {"JUX_BACKTRACE", "1"}}, {});
+  EXPECT_EQ(r.status, 101);
+  const std::string out = r.out;
+  const std::size_t trace = out.find("synthetic failure\nstack backtrace:\n   0: runner::fail_test(");
+  ASSERT_NE(trace, std::string::npos) << out;
+  const std::size_t check = out.find("\n   1: (anonymous namespace)::fail_check(", trace);
+  EXPECT_NE(check, std::string::npos) << out;
+  EXPECT_NE(out.find("\nnote: frames outside the test body are left out", check), std::string::npos) << out;
+  EXPECT_EQ(out.find("<unknown>"), std::string::npos) << out;
+}
+
 // A failure that ends the process: the test's captured output comes first.
 TEST(RunFailureHook, CapturedOutputPrecedesTheRuntimesReport) {
   auto r = plan("pass,terminate", {"--test-threads", "1"});

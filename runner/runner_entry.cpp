@@ -54,7 +54,6 @@ ExecutionSettings execution_settings(const RunOptions& options) {
 void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests) {
   // A closed standard output must be a write error of the report, not a death.
   platform::ignore_broken_pipe();
-  platform::install_crash_report();
   // What tests print with capture off reaches the console byte for byte.
   platform::use_binary_stdio();
 
@@ -79,6 +78,8 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
     return;
   }
 
+  // Help and listings end above: they run no test that could crash.
+  platform::install_crash_report();
   const ExecutionSettings settings = execution_settings(options);
 
   // Before the run's first thread, which inherits the blocked signals.
