@@ -25,10 +25,9 @@ bool crash_report_available() noexcept;
 void install_crash_report();
 
 // Held by every thread that start_thread starts, for the thread's whole life:
-// once the report is installed, it records where the thread's stack guard
-// lies and gives the thread an alternate signal stack, so that even a stack
-// overflow can be reported. The stack is kept for later threads when the
-// thread ends.
+// once the report is installed, it gives the thread an alternate signal
+// stack, so that even a stack overflow can be reported. The stack is kept
+// for later threads when the thread ends.
 class ThreadCrashScope {
  public:
   ThreadCrashScope();

@@ -1,9 +1,9 @@
 #include "platform/crash_report.hpp"
 
-#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,38 +28,48 @@ struct FatalSignal {
 const FatalSignal kFatalSignals[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGILL, "SIGILL"}, {SIGFPE, "SIGFPE"}};
 constexpr std::size_t kSignalCount = std::size(kFatalSignals);
 
-// Room for the handler and for a handler it chains to. (SIGSTKSZ may be a
-// call to sysconf.)
-std::size_t alt_stack_bytes() { return std::max<std::size_t>(SIGSTKSZ, 64 * 1024); }
+// Sizes read once, before the handlers go in: the handler reads them, and
+// every thread start would otherwise ask the system again (SIGSTKSZ may be a
+// call to sysconf).
+std::size_t g_page_size = 0;
+std::size_t g_alt_stack_bytes = 0;  // room for the handler and for a handler it chains to
 
 // The dispositions found at installation, for chaining. Written before the
 // handlers are installed, read only by them.
 struct sigaction g_previous[kSignalCount];
+std::atomic<bool> g_installing{false};
+// Set once the sizes are known and the handlers are in.
 std::atomic<bool> g_installed{false};
 // The kernel id of the thread writing the report, 0 before any fault.
 std::atomic<long> g_reporter{0};
 
-// The current thread's stack guard, [low, high); empty when not known.
-// Plain integers: read from the handler without any initialisation code.
-thread_local std::uintptr_t t_guard_low = 0;
-thread_local std::uintptr_t t_guard_high = 0;
+// The stack pointer of the interrupted code, or 0 where this build does not
+// know where the context keeps it.
+std::uintptr_t stack_pointer_of(const void* context) {
+  if (context == nullptr) return 0;
+  const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+  return static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__i386__)
+  return static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_ESP]);
+#elif defined(__aarch64__)
+  return static_cast<std::uintptr_t>(uc->uc_mcontext.sp);
+#else
+  (void)uc;
+  return 0;
+#endif
+}
 
-std::size_t page_size() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
-
-// Records the guard of the calling thread's stack: the area below its lowest
-// usable address, at least one page (the main thread's stack reports none).
-void record_stack_guard() {
-  pthread_attr_t attr;
-  if (::pthread_getattr_np(::pthread_self(), &attr) != 0) return;
-  void* low = nullptr;
-  std::size_t size = 0, guard = 0;
-  if (::pthread_attr_getstack(&attr, &low, &size) == 0 && ::pthread_attr_getguardsize(&attr, &guard) == 0) {
-    auto bottom = reinterpret_cast<std::uintptr_t>(low);
-    guard = std::max(guard, page_size());
-    t_guard_low = bottom - std::min<std::uintptr_t>(guard, bottom);
-    t_guard_high = bottom;
-  }
-  ::pthread_attr_destroy(&attr);
+// A stack overflow faults on the guard below the stack, right at the stack
+// pointer: a push or call just under it, a probe or store of a new frame
+// just above it (frames larger than a page are probed page by page). Any
+// other access that close to the stack pointer is valid stack memory, so a
+// fault within a page of it is an overflow, on any thread, without asking
+// each thread where its stack lies.
+bool is_stack_overflow(std::uintptr_t address, std::uintptr_t stack_pointer) {
+  if (stack_pointer == 0) return false;
+  const std::uintptr_t distance = address > stack_pointer ? address - stack_pointer : stack_pointer - address;
+  return distance < g_page_size;
 }
 
 // Alternate stacks of ended threads, kept for the next ones: mapping and
@@ -67,7 +77,7 @@ void record_stack_guard() {
 std::atomic<void*> g_spare_stacks[64];
 
 // An alternate stack's mapping: a guard page, then the stack.
-std::size_t alt_mapping_bytes() { return page_size() + alt_stack_bytes(); }
+std::size_t alt_mapping_bytes() { return g_page_size + g_alt_stack_bytes; }
 
 void* take_alt_stack() {
   for (auto& spare : g_spare_stacks) {
@@ -76,7 +86,7 @@ void* take_alt_stack() {
   }
   void* map = ::mmap(nullptr, alt_mapping_bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (map == MAP_FAILED) return nullptr;
-  (void)::mprotect(map, page_size(), PROT_NONE);
+  (void)::mprotect(map, g_page_size, PROT_NONE);
   return map;
 }
 
@@ -95,8 +105,8 @@ void* add_alt_stack() {
   void* map = take_alt_stack();
   if (map == nullptr) return nullptr;
   stack_t stack{};
-  stack.ss_sp = static_cast<char*>(map) + page_size();
-  stack.ss_size = alt_stack_bytes();
+  stack.ss_sp = static_cast<char*>(map) + g_page_size;
+  stack.ss_size = g_alt_stack_bytes;
   if (::sigaltstack(&stack, nullptr) != 0) {
     give_back_alt_stack(map);
     return nullptr;
@@ -140,7 +150,7 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
   // sent holds the sender's ids in its place.
   bool from_kernel = info != nullptr && info->si_code > 0;
   auto address = reinterpret_cast<std::uintptr_t>(from_kernel ? info->si_addr : nullptr);
-  bool overflow = signal == SIGSEGV && from_kernel && address >= t_guard_low && address < t_guard_high;
+  bool overflow = signal == SIGSEGV && from_kernel && is_stack_overflow(address, stack_pointer_of(context));
   write_crash_report(current_thread_name_signal_safe(), overflow ? std::string_view() : kFatalSignals[index].name,
                      static_cast<std::uint32_t>(signal), false);
 
@@ -174,8 +184,9 @@ bool crash_report_available() noexcept {
 }
 
 void install_crash_report() {
-  if (!crash_report_available() || g_installed.exchange(true)) return;
-  record_stack_guard();
+  if (!crash_report_available() || g_installing.exchange(true)) return;
+  g_page_size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  g_alt_stack_bytes = std::max<std::size_t>(SIGSTKSZ, 64 * 1024);
   (void)add_alt_stack();  // the main thread's, kept for the process's life
 
   struct sigaction action {};
@@ -184,11 +195,11 @@ void install_crash_report() {
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kSignalCount; ++i) ::sigaction(kFatalSignals[i].number, nullptr, &g_previous[i]);
   for (const FatalSignal& fatal : kFatalSignals) ::sigaction(fatal.number, &action, nullptr);
+  g_installed.store(true);
 }
 
 ThreadCrashScope::ThreadCrashScope() {
   if (!g_installed.load()) return;
-  record_stack_guard();
   alt_stack_ = add_alt_stack();
 }
 

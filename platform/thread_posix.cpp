@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <utility>
 
 #include "platform/crash_report.hpp"
 #include "platform/thread_identity.hpp"
+#include "platform/thread_stacks_posix.hpp"
 
 namespace platform {
 
@@ -19,6 +22,14 @@ struct Thread::State {
   bool failed = false;  // written by the thread, read after join
   // The thread's own reference, taken over by the thread as it starts.
   std::shared_ptr<State> self;
+  ThreadStack stack;
+  // Set by join: only then is it sure that the thread has left its stack.
+  // A detached thread's stack stays mapped until the process ends.
+  bool joined = false;
+
+  ~State() {
+    if (joined) give_back_thread_stack(stack);
+  }
 };
 
 namespace {
@@ -42,9 +53,9 @@ void* thread_main(void* arg) {
   } catch (...) {
     state->failed = true;
   }
-  // `fn` goes with the last reference, usually the joiner's: a thread that
-  // allocated nothing then frees nothing either, and never sets up the
-  // allocator's per-thread cache.
+  // `fn` and the stack go with the last reference, usually the joiner's: a
+  // thread that allocated nothing then frees nothing either, and never sets
+  // up the allocator's per-thread cache.
   return nullptr;
 }
 }  // namespace
@@ -52,6 +63,7 @@ void* thread_main(void* arg) {
 bool Thread::join() {
   if (!state_) return false;
   ::pthread_join(state_->handle, nullptr);
+  state_->joined = true;
   bool failed = state_->failed;
   state_.reset();
   return failed;
@@ -68,16 +80,26 @@ Result<Thread> start_thread(std::string name, std::function<void()> fn, std::siz
   state->name = std::move(name);
   state->fn = std::move(fn);
 
+  // No memory for the stack is the system refusing a thread for now, as the
+  // C library reports it.
+  const std::size_t size = usable_stack_size(stack_size);
+  if (size > SIZE_MAX / 2) return IoError::os(EAGAIN);
+  state->stack = take_thread_stack(size);
+  if (state->stack.map == nullptr) return IoError::os(EAGAIN);
+
   pthread_attr_t attr;
   ::pthread_attr_init(&attr);
-  int rc = ::pthread_attr_setstacksize(&attr, usable_stack_size(stack_size));
+  int rc = ::pthread_attr_setstack(&attr, state->stack.low(), state->stack.size());
   if (rc == 0) {
     state->self = state;
     rc = ::pthread_create(&state->handle, &attr, thread_main, state.get());
     if (rc != 0) state->self.reset();
   }
   ::pthread_attr_destroy(&attr);
-  if (rc != 0) return IoError::os(rc);
+  if (rc != 0) {
+    give_back_thread_stack(std::exchange(state->stack, {}));
+    return IoError::os(rc);
+  }
   return Thread(std::move(state));
 }
 

@@ -49,7 +49,7 @@ std::optional<FailurePayload> run_guarded(const TestEntry& entry) {
 }
 }  // namespace
 
-void run_body(const BodySettings& settings, const SelectedTest& test, Results& results, const CaptureTarget& buffer) {
+void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer) {
   if (!settings.no_capture) set_capture_target(buffer);
   std::optional<std::chrono::steady_clock::time_point> started;
   if (settings.timing) started = std::chrono::steady_clock::now();
@@ -60,8 +60,8 @@ void run_body(const BodySettings& settings, const SelectedTest& test, Results& r
   if (started) exec_time = std::chrono::steady_clock::now() - *started;
   set_capture_target(nullptr);
 
-  FinishedTest finished{test.index, test.entry, judge_outcome(test.entry, payload, settings.timing, exec_time),
-                        exec_time, buffer->take()};
+  TestOutcome outcome = judge_outcome(test.entry, payload, settings.timing, exec_time);
+  FinishedTest finished{test.index, std::move(test.entry), std::move(outcome), exec_time, buffer->take()};
   results.push(std::move(finished));
 }
 
@@ -75,8 +75,9 @@ base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodyS
   // Made here rather than on the worker, which then allocates nothing of
   // the runner's own.
   auto buffer = std::make_shared<CaptureBuffer>();
-  auto started = platform::start_thread(std::string(test.entry.name), [settings, test, results, buffer] {
-    run_body(settings, test, *results, buffer);
+  // The worker hands its copy of the test on to its result.
+  auto started = platform::start_thread(std::string(test.entry.name), [settings, test, results, buffer]() mutable {
+    run_body(settings, std::move(test), *results, buffer);
   });
   if (started) return std::optional<platform::Thread>(std::move(started).value());
   if (started.error().kind() == platform::IoErrorKind::WouldBlock) {

@@ -33,6 +33,6 @@ base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodyS
 
 // Runs the body with its output captured into `buffer`, judges it and
 // queues the result.
-void run_body(const BodySettings& settings, const SelectedTest& test, Results& results, const CaptureTarget& buffer);
+void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer);
 
 }  // namespace runner

@@ -255,9 +255,27 @@ std::vector<std::string> plan_from_environment() {
   return plan;
 }
 
-std::string padded(std::size_t i) {
-  std::string digits = std::to_string(i);
-  return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+// "t<i, at least five digits>_<word>", made in one piece: a table of
+// 10,000 tests is built before every measured run.
+std::string test_name(std::size_t i, std::string_view word) {
+  char digits[24];
+  const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
+  const std::size_t zeros = length < 5 ? 5 - length : 0;
+  std::string name;
+  name.reserve(2 + zeros + length + word.size());
+  name += 't';
+  name.append(zeros, '0');
+  name.append(digits, length);
+  name += '_';
+  name += word;
+  return name;
+}
+
+const Behaviour* find_behaviour(std::string_view word) {
+  for (const Behaviour& b : kBehaviours) {
+    if (b.word == word) return &b;
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -267,21 +285,21 @@ int main(int argc, char** argv) {
   // Entries refer to their names, so the names are kept apart and never move.
   std::vector<std::string> names(plan.size());
   std::vector<TestEntry> tests(plan.size());
+  const Behaviour* last = nullptr;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     std::string_view step = plan[i];
     std::size_t eq = step.find('=');
     std::string_view word = step.substr(0, eq);
     unsigned argument = 0;
     if (eq != std::string_view::npos) argument = static_cast<unsigned>(number(step.substr(eq + 1)).value_or(0));
-    const Behaviour* behaviour = nullptr;
-    for (const Behaviour& b : kBehaviours) {
-      if (b.word == word) behaviour = &b;
-    }
+    // Plans repeat their words: the last one found is tried first.
+    if (last == nullptr || last->word != word) last = find_behaviour(word);
+    const Behaviour* behaviour = last;
     if (behaviour == nullptr) {
       std::cerr << "synthetic_suite: unknown behaviour '" << word << "'\n";
       return 2;
     }
-    names[i] = "t" + padded(i) + "_" + std::string(word);
+    names[i] = test_name(i, word);
     TestEntry& entry = tests[i];
     entry.name = names[i];
     entry.source_path = kSource;
