@@ -77,23 +77,16 @@ void kill_pipe_holders(std::span<const int> read_ends) noexcept {
   if (search.count != 0) for_each_process(kill_if_holding, &search);
 }
 
-void end_reading(int read_end) noexcept {
-  char self_path[64];
-  proc_path(self_path, ::getpid(), "fd/");
-  // "/proc/<pid>/fd/<n>": opened for reading and writing, a pipe counts this
-  // as a reader too, so the byte below can never raise SIGPIPE.
-  std::snprintf(self_path + std::strlen(self_path), 16, "%d", read_end);
-  const int waker = open_retrying(self_path, O_RDWR | O_NONBLOCK);
-  int empty[2];
-  if (::pipe2(empty, O_CLOEXEC) == 0) {
-    ::close(empty[1]);
-    (void)::dup3(empty[0], read_end, O_CLOEXEC);
-    ::close(empty[0]);
-  }
-  if (waker >= 0) {
-    (void)!::write(waker, "", 1);
-    ::close(waker);
-  }
+void wake_reader(int read_end) noexcept {
+  char path[64];
+  proc_path(path, ::getpid(), "fd/");
+  std::snprintf(path + std::strlen(path), 16, "%d", read_end);
+  // "/proc/<pid>/fd/<n>" opened for reading and writing: a pipe counts this
+  // as a reader too, so the write can never raise SIGPIPE.
+  const int waker = open_retrying(path, O_RDWR | O_NONBLOCK);
+  if (waker < 0) return;
+  (void)!::write(waker, "", 1);
+  ::close(waker);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Ending the processes that hold a pipe open, wherever they are in the
 // process tree (also those that left the process group or the session of
-// the program they came from), and ending a read of a pipe that they may
+// the program they came from), and waking a read of a pipe that they may
 // never let go of.
 
 #include <span>
@@ -14,10 +14,10 @@ namespace platform {
 // this one is not privileged) or starts during the look is not found.
 void kill_pipe_holders(std::span<const int> read_ends) noexcept;
 
-// Brings a read of `read_end`, in progress or to come, to end of file: the
-// descriptor becomes an empty pipe without writers, and the old pipe, whose
-// read end is closed by that, gets one byte to wake a read waiting on it.
-// Any writer left then meets a closed pipe. The data not yet read is lost.
-void end_reading(int read_end) noexcept;
+// Writes one byte into the pipe whose read end is `read_end`, through a
+// descriptor of its own that never blocks, so that a read waiting on it for
+// data returns. The descriptor `read_end` itself is left alone: another
+// thread may be reading it.
+void wake_reader(int read_end) noexcept;
 
 }  // namespace platform

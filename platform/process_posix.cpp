@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <utility>
 
 #include "platform/fd_write_posix.hpp"
+#include "platform/pipe_holders_posix.hpp"
 #include "platform/process_gate.hpp"
 #include "platform/process_groups.hpp"
 #include "platform/run_deadline_posix.hpp"
@@ -117,10 +119,11 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }
 
 // Reads until end of file straight into the buffer's room, in reads as large
-// as the pipe holds. A read error leaves the buffer empty; so does running
-// out of memory, after which the rest is read and dropped, so that the child
-// never blocks on a full pipe.
-void drain(int fd, ByteBuffer& out) {
+// as the pipe holds, or until `stop` is seen after a read (a run ended at its
+// limit, whose pipes someone may hold for ever). A read error leaves the
+// buffer empty; so does running out of memory, after which the rest is read
+// and dropped, so that the child never blocks on a full pipe.
+void drain(int fd, ByteBuffer& out, const std::atomic<bool>& stop) {
   constexpr std::size_t kMinRead = 64 * 1024;
   char spill[kMinRead];
   bool dropping = false;
@@ -134,6 +137,7 @@ void drain(int fd, ByteBuffer& out) {
     ssize_t n = ::read(fd, room.data(), room.size());
     if (n > 0) {
       if (!dropping) out.commit(static_cast<std::size_t>(n));
+      if (stop.load(std::memory_order_acquire)) return;
     } else if (n == 0) {
       return;
     } else if (errno != EINTR) {
@@ -211,12 +215,19 @@ class Readers {
   ~Readers() { join(); }
   Status start(int out_fd, int err_fd, CapturedRun& run) {
     try {
-      out_ = std::thread(drain, out_fd, std::ref(run.stdout_bytes));
-      err_ = std::thread(drain, err_fd, std::ref(run.stderr_bytes));
+      out_ = std::thread(drain, out_fd, std::ref(run.stdout_bytes), std::cref(stop_));
+      err_ = std::thread(drain, err_fd, std::ref(run.stderr_bytes), std::cref(stop_));
     } catch (const std::system_error& e) {
       return IoError::os(e.code().value());
     }
     return {};
+  }
+  // Makes both readers return now, whoever still holds the pipes: the flag,
+  // then a byte that wakes a read waiting for data.
+  void stop(int out_fd, int err_fd) {
+    stop_.store(true, std::memory_order_release);
+    wake_reader(out_fd);
+    wake_reader(err_fd);
   }
   void join() {
     if (out_.joinable()) out_.join();
@@ -224,6 +235,7 @@ class Readers {
   }
 
  private:
+  std::atomic<bool> stop_{false};
   std::thread out_, err_;
 };
 
@@ -302,6 +314,8 @@ Result<CapturedRun> run_captured(const Command& command) {
   Result<bool> timed_out = false;
   if (command.timeout) timed_out = wait_within(pid, out.value().read.get(), err.value().read.get(), *command.timeout);
 
+  // At the limit the pipes are read no further, whoever holds them.
+  if (!timed_out || timed_out.value()) readers.stop(out.value().read.get(), err.value().read.get());
   // The pipes are drained before the leader is reaped: until then the group
   // stays tracked and its id, held by the unreaped leader, stays its own, so
   // an interruption still ends what the program left holding them.

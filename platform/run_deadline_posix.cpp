@@ -38,7 +38,7 @@ bool wait_for_all(std::array<pollfd, 3>& fds, Clock::time_point deadline) {
 }
 
 // Ends the run at its limit: first its process group, gently, then whatever
-// still holds its pipes, then the reading of them.
+// still holds its pipes.
 void end_at_limit(pid_t pid, int pidfd, int out_read, int err_read) {
   (void)::kill(-pid, SIGTERM);
   if (pidfd >= 0) {
@@ -51,8 +51,6 @@ void end_at_limit(pid_t pid, int pidfd, int out_read, int err_read) {
   (void)::kill(pid, SIGKILL);  // should it have moved to another group
   const int read_ends[] = {out_read, err_read};
   kill_pipe_holders(read_ends);
-  end_reading(out_read);
-  end_reading(err_read);
 }
 
 }  // namespace

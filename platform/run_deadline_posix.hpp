@@ -15,8 +15,8 @@ namespace platform {
 // `limit`. When the limit passes first, the group gets SIGTERM, then, after a
 // short grace or as soon as all that has happened, SIGKILL; so does every
 // other process that still holds an output pipe (one that left the group).
-// Then the readers of both pipes are brought to their end whoever may still
-// hold them, so the run ends now. Returns whether the limit passed. The child
+// The caller then stops reading the pipes, whoever may still hold them, so
+// the run ends now. Returns whether the limit passed. The child
 // is left for the caller to reap, which keeps the group id from being reused
 // while it is signalled.
 Result<bool> wait_within(pid_t pid, int out_read, int err_read, std::chrono::nanoseconds limit);
