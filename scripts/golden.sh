@@ -5,7 +5,7 @@
 # its whole output on standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh >&2
+bash scripts/install-deps.sh golden >&2
 quietly() {
   local log
   if ! log=$("$@" 2>&1); then
@@ -13,6 +13,11 @@ quietly() {
     exit 1
   fi
 }
-quietly cmake -S . -B build -G Ninja
+# A first configure leaves out the project's own tests, which need packages
+# that the suite does not (scripts/packages/test.txt); a build folder that
+# the test command configured keeps them.
+options=()
+[[ -f build/CMakeCache.txt ]] || options=(-DJUX_BUILD_TESTS=OFF)
+quietly cmake -S . -B build -G Ninja "${options[@]}"
 quietly cmake --build build --target golden_jux jux
 exec build/golden_jux "$@"

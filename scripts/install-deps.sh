@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, when missing.
+# Installs the Debian packages of the named lists (scripts/packages/NAME.txt,
+# one package a line, # for comments) that are missing:
+#   install-deps.sh golden        what scripts/golden.sh builds with
+#   install-deps.sh golden test   and what the project's own tests need
 set -euo pipefail
-# The compilers and build tools; GoogleTest and Google Benchmark; dtl for the
-# line diff; what the tests run or read: the Unicode data, the terminfo
-# database and ncurses (the terminfo oracle), tmux (a real terminal), xmllint
-# (the JUnit schemas), python3 (JSON checks, the Unicode table generator);
-# the Windows cross compiler and Wine to run what it builds.
-packages=(cmake ninja-build g++ clang libgtest-dev libbenchmark-dev libdtl-dev
-          unicode-data ncurses-base ncurses-term libncurses-dev tmux libxml2-utils
-          python3 bash
-          g++-mingw-w64-x86-64-posix wine wine64)
+cd "$(dirname "$0")"
+(($#)) || { echo "usage: install-deps.sh LIST..." >&2; exit 2; }
+packages=()
+for list in "$@"; do
+  [[ -f packages/$list.txt ]] || { echo "install-deps.sh: no package list '$list'" >&2; exit 2; }
+  while read -r line; do
+    line=${line%%#*}
+    read -r -a words <<<"$line"
+    packages+=("${words[@]}")
+  done <"packages/$list.txt"
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
