@@ -120,8 +120,10 @@ TEST_F(GoldenBless, OtherChecksStillFail) {
 }
 
 // A golden folder that cannot be written: the test fails with the error and
-// the file keeps its content, with nothing left beside it. Run as an
-// unprivileged user when the tests run as root, who may write anywhere.
+// the file keeps its content, with nothing left beside it. When the tests run
+// as root, who may write anywhere, the suite runs as root still but without
+// the capabilities that override file permissions: another user might not
+// reach the fixture at all (a clone inside a folder only its owner enters).
 TEST_F(GoldenBless, ReadOnlyGoldenFolderFailsCleanly) {
   golden("setup.exitcode", "7\n");
   const fs::path dir = golden_path("").parent_path();
@@ -129,15 +131,15 @@ TEST_F(GoldenBless, ReadOnlyGoldenFolderFailsCleanly) {
   check::EnvChanges env = kBless;
   check::ProcessResult r;
   if (::geteuid() == 0) {
-    fs::permissions(tmp(), fs::perms::all);
     r = run_suite("/usr/bin/setpriv",
-                  {"--reuid=65534", "--regid=65534", "--clear-groups", check::golden_jux_fixture(), "--exact",
+                  {"--bounding-set=-dac_override,-dac_read_search", check::golden_jux_fixture(), "--exact",
                    "golden_setup"},
                   env);
   } else {
     r = suite({"--exact", "golden_setup"}, env);
   }
   ::chmod(dir.c_str(), 0755);
+  if (r.err.starts_with("setpriv: ")) GTEST_SKIP() << "root cannot give up its file capabilities here: " << r.err;
   EXPECT_EQ(r.status, 101);
   EXPECT_NE(r.out.find("Failed to write " + golden_path("setup.exitcode").string() +
                        ": Permission denied (os error 13)\n"),
