@@ -1,0 +1,41 @@
+"""Sources and compiler options shared by the project's Bazel targets."""
+
+# The warnings of the CMake build (its jux_warnings target): designated
+# initializers leave the other members at their defaults on purpose.
+# `--define=jux_werror=on` makes them errors, as -DJUX_WERROR=ON does there.
+JUX_COPTS = [
+    "-std=c++20",
+    "-Wall",
+    "-Wextra",
+    "-Wno-missing-field-initializers",
+] + select({
+    "//:werror": ["-Werror"],
+    "//conditions:default": [],
+}) + select({
+    # Frames larger than a page touch every page as they grow, so a thread
+    # that runs out of stack meets its guard page (Windows probes anyway).
+    "@platforms//os:windows": [],
+    "//conditions:default": ["-fstack-clash-protection"],
+})
+
+# Executables export their functions so that stack traces can name them.
+JUX_LINKOPTS = select({
+    "@platforms//os:windows": ["-lshell32"],
+    "//conditions:default": ["-rdynamic", "-pthread", "-ldl"],
+})
+
+def jux_sources(dirs, exclude = []):
+    """The C++ sources of dirs for the platform built for.
+
+    Files named *_posix.cpp are POSIX code, *_windows.cpp Windows code.
+    """
+    posix = [d + "/*_posix.cpp" for d in dirs]
+    windows = [d + "/*_windows.cpp" for d in dirs]
+    shared = native.glob([d + "/*.cpp" for d in dirs], exclude = posix + windows + exclude, allow_empty = True)
+    return shared + select({
+        "@platforms//os:windows": native.glob(windows, allow_empty = True),
+        "//conditions:default": native.glob(posix, allow_empty = True),
+    })
+
+def jux_headers(dirs):
+    return native.glob([d + "/*.hpp" for d in dirs], allow_empty = True)
