@@ -5,7 +5,7 @@
 # its whole output on standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh golden >&2
+bash scripts/install-deps.sh --lean golden >&2
 quietly() {
   local log
   if ! log=$("$@" 2>&1); then

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named lists (scripts/packages/NAME.txt,
 # one package a line, # for comments) that are missing:
-#   install-deps.sh golden        what scripts/golden.sh builds with
-#   install-deps.sh golden test   and what the project's own tests need
+#   install-deps.sh --lean golden   what scripts/golden.sh builds with
+#   install-deps.sh golden test     and what the project's own tests need
+# --lean leaves out the packages that those only recommend.
 set -euo pipefail
 cd "$(dirname "$0")"
-(($#)) || { echo "usage: install-deps.sh LIST..." >&2; exit 2; }
+apt_options=()
+if [[ ${1-} == --lean ]]; then
+  apt_options=(--no-install-recommends)
+  shift
+fi
+(($#)) || { echo "usage: install-deps.sh [--lean] LIST..." >&2; exit 2; }
 packages=()
 for list in "$@"; do
   [[ -f packages/$list.txt ]] || { echo "install-deps.sh: no package list '$list'" >&2; exit 2; }
@@ -23,5 +29,5 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
+  apt-get install -y -qq "${apt_options[@]}" "${missing[@]}" >/dev/null
 fi
