@@ -18,10 +18,17 @@ JUX_COPTS = [
     "//conditions:default": ["-fstack-clash-protection"],
 })
 
-# Executables export their functions so that stack traces can name them.
+# The system libraries that the platform layer calls.
 JUX_LINKOPTS = select({
     "@platforms//os:windows": ["-lshell32"],
-    "//conditions:default": ["-rdynamic", "-pthread", "-ldl"],
+    "//conditions:default": ["-pthread", "-ldl"],
+})
+
+# The stand-in tool exports its functions so that stack traces can name
+# them; the suite names them from its own symbol table and exports nothing.
+JUX_EXPORTS = select({
+    "@platforms//os:windows": [],
+    "//conditions:default": ["-rdynamic"],
 })
 
 def jux_sources(dirs, exclude = []):
