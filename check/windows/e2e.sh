@@ -204,8 +204,8 @@ expect "interrupted run: no sandbox home left" "" "$(left_behind)"
 # at its start) nor a sandbox home is left.
 reset_fixture
 cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
-out=$(EXIT_CODE=3 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") \
-      suite "$build/golden_jux_fixture.exe" --test-threads 3 --fail-fast \
+out=$(EXIT_CODE=3 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") JUX_TEST_UNSTABLE=1 \
+      suite "$build/golden_jux_fixture.exe" --test-threads 3 -Z unstable-options --fail-fast \
       --exact golden_deliver_no_target golden_stop_all golden_list_empty); status=$?
 expect "fail-fast: exit status" "101" "$status"
 expect_match "fail-fast: one failure reported" "test result: FAILED\. 0 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out" "$out"
