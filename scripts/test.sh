@@ -2,7 +2,7 @@
 # Builds and runs the project's own tests: a GCC build with warnings as
 # errors, an AddressSanitizer + UndefinedBehaviorSanitizer build and a
 # ThreadSanitizer build; checks that clang builds everything warning-free;
-# cross-builds the Windows executables and runs their tests under Wine; and
+# runs each fuzz target briefly on its seed corpus; cross-builds the Windows executables and runs their tests under Wine; and
 # runs the suite under Bazel once. (Failure locations carry compiler-specific
 # columns, so the tests that pin them run on GCC builds.)
 # Every build runs, whatever the ones before it did; the run ends with the
@@ -51,6 +51,17 @@ build_and_test() {
 
 echo "=== build-clang (compile only)"
 configure_and_build build-clang -DCMAKE_CXX_COMPILER=clang++
+
+# The fuzz targets: clang with libFuzzer and the sanitizers, in a build
+# folder of their own; each runs for a fixed short time on its corpus.
+fuzz_briefly() {
+  echo "=== build-fuzz (each target 10 s on its corpus)"
+  cmake -S . -B build-fuzz -G Ninja -DJUX_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DJUX_FUZZ=ON \
+    -DJUX_BUILD_TESTS=OFF >/dev/null || { failed "build-fuzz: configure"; return; }
+  cmake --build build-fuzz -j "$jobs" --target fuzz_targets || { failed "build-fuzz: build"; return; }
+  bash fuzz/run.sh -t 10 -b build-fuzz || failed "build-fuzz: fuzz/run.sh"
+}
+fuzz_briefly
 
 if build_and_test build; then
   echo "=== build: the suite under Bazel"

@@ -1,4 +1,5 @@
 #include "runner/report/encode/json_escape.hpp"
+#include "runner/report/encode/json_field.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,3 +44,19 @@ TEST(JsonEscape, AppendsToWhatIsThere) {
 }
 
 }  // namespace
+
+// A name or message of raw bytes still gives a line that JSON parsers read:
+// its ill-formed parts become U+FFFD; UTF-8 text stays as it is.
+TEST(JsonField, ValuesThatAreNotUtf8BecomeReadableText) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"a\x80" "b", "a\xEF\xBF\xBD" "b"},
+      {"\xFF\"\xC3", "\xEF\xBF\xBD\\\"\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate's bytes
+  };
+  for (const auto& [value, shown] : cases) {
+    std::string line = "{ \"type\": \"test\"";
+    runner::append_json_string(line, "name", value);
+    EXPECT_EQ(line, "{ \"type\": \"test\", \"name\": \"" + std::string(shown) + "\"") << value;
+  }
+}

@@ -1,6 +1,7 @@
 #include "runner/report/encode/json_field.hpp"
 
 #include "runner/report/encode/json_escape.hpp"
+#include "text/utf8.hpp"
 
 namespace runner {
 
@@ -8,7 +9,11 @@ void append_json_string(std::string& line, std::string_view key, std::string_vie
   line += ", \"";
   line += key;
   line += "\": \"";
-  append_json_escaped(line, value);
+  // Escaping copies bytes from 0x80 up as they are; a value that is not
+  // UTF-8 (a name or message made of raw bytes) would make the line
+  // unreadable as JSON, so its ill-formed parts become U+FFFD first.
+  if (text::is_valid_utf8(value)) append_json_escaped(line, value);
+  else append_json_escaped(line, text::decode_lossy(value));
   line += '"';
 }
 
