@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "check/golden_fixture.hpp"
+#include "test_support/scratch_dir.hpp"
 
 namespace golden_check {
 namespace {
@@ -148,6 +151,68 @@ TEST_F(GoldenBless, ReadOnlyGoldenFolderFailsCleanly) {
   EXPECT_EQ(r.out.find("blessed"), std::string::npos) << r.out;
   EXPECT_EQ(golden_bytes("setup.exitcode"), "7\n");
   EXPECT_EQ(stray_files(), std::vector<std::string>{});
+}
+
+// A golden that is a link into the golden folder (shared between cases) is
+// blessed through the link: the file it leads to takes the new bytes and the
+// link stays a link.
+TEST_F(GoldenBless, LinkWithinTheGoldenFolderIsFollowed) {
+  const std::string stdout_bytes = golden_bytes("list_empty.stdout");
+  golden("shared.stdout", "stale\n");
+  remove_golden("list_empty.stdout");
+  fs::create_directories(golden_path("more"));
+  fs::create_symlink("../shared.stdout", golden_path("more/list.stdout"));
+  fs::create_symlink("more/list.stdout", golden_path("list_empty.stdout"));  // a chain of two
+  auto r = suite({"--exact", "golden_list_empty"}, kBless);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(check::scrub(r.out), passed_run({"golden_list_empty"}, 8) + blessed_line({"list_empty.stdout"}));
+  EXPECT_TRUE(fs::is_symlink(golden_path("list_empty.stdout")));
+  EXPECT_EQ(fs::read_symlink(golden_path("list_empty.stdout")), "more/list.stdout");
+  EXPECT_EQ(golden_bytes("shared.stdout"), stdout_bytes);
+  EXPECT_EQ(stray_files(), std::vector<std::string>{"more"});
+}
+
+// What a bless must not write through: each fails the test with the reason,
+// stays as it was, and nothing is written anywhere. A FIFO is not even read
+// (that would wait for ever).
+TEST_F(GoldenBless, RefusesWhatIsNotARegularFileInTheGoldenFolder) {
+  const test_support::ScratchDir outside("jux_bless_outside_");
+  check::write_file(outside.path() / "precious", "keep me\n");
+  // As the message names them: every link resolved.
+  const fs::path precious = fs::canonical(outside.path() / "precious");
+  const fs::path missing = fs::canonical(outside.path()) / "new";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"link leading out of the folder", [&](const fs::path& p) { fs::create_symlink(precious, p); },
+       "it is a link that leads out of the golden folder, to " + precious.string()},
+      {"relative link climbing out",
+       [&](const fs::path& p) { fs::create_symlink(fs::relative(precious, p.parent_path()), p); },
+       "it is a link that leads out of the golden folder, to " + precious.string()},
+      {"link to a missing file outside", [&](const fs::path& p) { fs::create_symlink(missing, p); },
+       "it is a link that leads out of the golden folder, to " + missing.string()},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is not a regular file"},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }, "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    remove_golden("setup.exitcode");
+    c.make(golden_path("setup.exitcode"));
+    const auto before = fs::symlink_status(golden_path("setup.exitcode")).type();
+    auto r = suite({"--exact", "golden_setup"}, kBless);
+    EXPECT_EQ(r.status, 101) << c.what;
+    EXPECT_EQ(check::scrub(r.out),
+              failed_run({{"golden_setup", call_site("tests/golden_compare.cpp", R"(fail_test("Failed to write ")"),
+                           "Failed to write " + golden_path("setup.exitcode").string() + ": " + c.reason}},
+                         8))
+        << c.what;
+    EXPECT_EQ(fs::symlink_status(golden_path("setup.exitcode")).type(), before) << c.what;
+    EXPECT_EQ(check::read_file(precious), "keep me\n") << c.what;
+    EXPECT_FALSE(fs::exists(missing)) << c.what;
+    fs::remove_all(golden_path("setup.exitcode"));
+  }
 }
 
 }  // namespace

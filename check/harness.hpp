@@ -17,6 +17,7 @@ struct ProcessResult {
   std::string out;
   std::string err;
   bool hung = false;  // killed by the hang guard
+  long peak_rss_kib = 0;  // the most memory it held at once (the kernel's maximum resident set)
 };
 
 using test_support::EnvChanges;

@@ -9,8 +9,8 @@ namespace platform {
 namespace {
 // Each buffer sets aside this much address space, costing nothing until it
 // is committed, and commits pages as it grows, so its bytes never move.
-// Output beyond it is more than any tool run yields; it is dropped as when
-// memory runs out.
+// Output beyond it is more than any tool run yields; it cuts the capture
+// short as running out of memory does.
 constexpr std::size_t kReserved = std::size_t{16} << 30;
 // Small outputs touch one page of this; large ones double it as they grow.
 constexpr std::size_t kFirstCommit = 64 * 1024;

@@ -23,6 +23,12 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes);
 // Whether replace_file could write the path now: refuses a directory there,
 // and makes and removes a file beside it.
 Status check_replaceable(const std::filesystem::path& path);
+// Writes `bytes` into an existing device, FIFO or socket as it stands: no
+// new file, nothing truncated. A socket is connected to (on POSIX, a local
+// stream or datagram socket).
+Status write_into(const std::filesystem::path& path, std::string_view bytes);
+// Whether write_into may write there (POSIX: write permission).
+Status check_write_into(const std::filesystem::path& path);
 // Creates the file if it is missing; an existing one keeps its bytes.
 Status touch_file(const std::filesystem::path& path);
 // Creates the directory and any missing parents.

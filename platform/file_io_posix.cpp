@@ -1,10 +1,13 @@
 #include "platform/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -24,6 +27,10 @@ class OpenFile {
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
 
  private:
   int fd_;
@@ -66,6 +73,28 @@ Result<std::pair<std::filesystem::path, int>> create_sibling(const std::filesyst
     if (errno != EEXIST) return IoError::last_os_error();
   }
   return IoError::from_kind(IoErrorKind::AlreadyExists);
+}
+
+// A local socket cannot be opened, only connected to: as a stream if it is
+// one, else as datagrams.
+int connect_local_socket(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+  for (int type : {SOCK_STREAM, SOCK_DGRAM}) {
+    int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (error != EPROTOTYPE) return -1;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -121,6 +150,19 @@ Status check_replaceable(const std::filesystem::path& path) {
   ForgetTempFile forget(created.value().first);
   ::close(created.value().second);
   ::unlink(created.value().first.c_str());
+  return {};
+}
+
+Status write_into(const std::filesystem::path& path, std::string_view bytes) {
+  OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_NOCTTY));
+  // ENXIO: a socket, which open() refuses.
+  if (file.get() < 0 && errno == ENXIO) file.reset(connect_local_socket(path));
+  if (file.get() < 0) return IoError::last_os_error();
+  return write_bytes(file.get(), bytes);
+}
+
+Status check_write_into(const std::filesystem::path& path) {
+  if (::access(path.c_str(), W_OK) != 0) return IoError::last_os_error();
   return {};
 }
 

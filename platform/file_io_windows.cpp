@@ -88,6 +88,17 @@ Status check_replaceable(const std::filesystem::path& path) {
   return {};
 }
 
+Status write_into(const std::filesystem::path& path, std::string_view bytes) {
+  Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+  if (!file.valid()) return IoError::last_os_error();
+  return write_all_handle(file.get(), bytes);
+}
+
+// Opening a named pipe to try it would take one of its instances; the write
+// itself reports what stands in its way.
+Status check_write_into(const std::filesystem::path&) { return {}; }
+
 Status touch_file(const std::filesystem::path& path) {
   Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr));

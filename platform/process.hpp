@@ -49,7 +49,9 @@ struct CapturedRun {
 // error; any exit status is a successful run. With a `timeout`, a run still
 // going when it passes is ended, its whole process group with it and every
 // process that still holds its pipes, and gives a TimedOut error that names
-// the limit.
+// the limit. Output that cannot be held whole (memory runs out, a read
+// fails) gives an error naming the stream and the bytes held then
+// (stream_capture.hpp), never a run with part of it.
 Result<CapturedRun> run_captured(const Command& command);
 
 // Starts the command with `input` on its standard input, then end of file,

@@ -26,6 +26,7 @@
 #include "platform/process_groups.hpp"
 #include "platform/run_deadline_posix.hpp"
 #include "platform/run_limit.hpp"
+#include "platform/stream_capture.hpp"
 
 extern char** environ;
 
@@ -118,30 +119,21 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// Reads until end of file straight into the buffer's room, in reads as large
-// as the pipe holds, or until `stop` is seen after a read (a run ended at its
-// limit, whose pipes someone may hold for ever). A read error leaves the
-// buffer empty; so does running out of memory, after which the rest is read
-// and dropped, so that the child never blocks on a full pipe.
-void drain(int fd, ByteBuffer& out, const std::atomic<bool>& stop) {
-  constexpr std::size_t kMinRead = 64 * 1024;
-  char spill[kMinRead];
-  bool dropping = false;
+// Reads until end of file straight into the capture's room, in reads as
+// large as the pipe holds, or until `stop` is seen after a read (a run ended
+// at its limit, whose pipes someone may hold for ever).
+void drain(int fd, StreamCapture& capture, const std::atomic<bool>& stop) {
+  char spill[StreamCapture::kMinRead];
   while (true) {
-    std::span<char> room = dropping ? std::span<char>() : out.room(kMinRead);
-    if (room.empty()) {
-      dropping = true;
-      out = ByteBuffer();
-      room = spill;
-    }
+    std::span<char> room = capture.room(spill);
     ssize_t n = ::read(fd, room.data(), room.size());
     if (n > 0) {
-      if (!dropping) out.commit(static_cast<std::size_t>(n));
+      capture.commit(static_cast<std::size_t>(n));
       if (stop.load(std::memory_order_acquire)) return;
     } else if (n == 0) {
       return;
     } else if (errno != EINTR) {
-      out = ByteBuffer();
+      capture.read_failed(IoError::last_os_error());
       return;
     }
   }
@@ -213,10 +205,10 @@ Result<ExitStatus> wait_for(pid_t pid) {
 class Readers {
  public:
   ~Readers() { join(); }
-  Status start(int out_fd, int err_fd, CapturedRun& run) {
+  Status start(int out_fd, int err_fd, StreamCapture& out, StreamCapture& err) {
     try {
-      out_ = std::thread(drain, out_fd, std::ref(run.stdout_bytes), std::cref(stop_));
-      err_ = std::thread(drain, err_fd, std::ref(run.stderr_bytes), std::cref(stop_));
+      out_ = std::thread(drain, out_fd, std::ref(out), std::cref(stop_));
+      err_ = std::thread(drain, err_fd, std::ref(err), std::cref(stop_));
     } catch (const std::system_error& e) {
       return IoError::os(e.code().value());
     }
@@ -284,8 +276,10 @@ Result<CapturedRun> run_captured(const Command& command) {
   // The readers start first; until the child holds the write ends, closing
   // ours ends them, so no way out leaves a thread behind.
   CapturedRun run;
+  StreamCapture out_capture(run.stdout_bytes), err_capture(run.stderr_bytes);
   Readers readers;
-  if (auto started = readers.start(out.value().read.get(), err.value().read.get(), run); !started) {
+  if (auto started = readers.start(out.value().read.get(), err.value().read.get(), out_capture, err_capture);
+      !started) {
     out.value().write.reset();
     err.value().write.reset();
     readers.join();
@@ -326,6 +320,8 @@ Result<CapturedRun> run_captured(const Command& command) {
     return timed_out_error(*command.timeout);
   }
   if (!status) return status.error();
+  if (auto cut = out_capture.error("standard output")) return *cut;
+  if (auto cut = err_capture.error("standard error")) return *cut;
   run.status = status.value();
   return run;
 }

@@ -7,12 +7,14 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 
 #include "platform/process_gate.hpp"
 #include "platform/process_groups.hpp"
 #include "platform/run_limit.hpp"
+#include "platform/stream_capture.hpp"
 #include "platform/windows_api.hpp"
 #include "platform/windows_command_line.hpp"
 
@@ -224,29 +226,20 @@ Result<ExitStatus> wait_for(const Handle& process) {
   return ExitStatus{static_cast<std::int32_t>(code), 0};
 }
 
-// Reads until end of file straight into the buffer's room. A read error
-// leaves the buffer empty; so does running out of memory, after which the
-// rest is read and dropped, so that the child never blocks on a full pipe.
-void drain(HANDLE pipe, ByteBuffer& out) {
-  constexpr std::size_t kMinRead = 64 * 1024;
-  char spill[kMinRead];
-  bool dropping = false;
+// Reads until end of file straight into the capture's room.
+void drain(HANDLE pipe, StreamCapture& capture) {
+  char spill[StreamCapture::kMinRead];
   while (true) {
-    std::span<char> room = dropping ? std::span<char>() : out.room(kMinRead);
-    if (room.empty()) {
-      dropping = true;
-      out = ByteBuffer();
-      room = spill;
-    }
+    std::span<char> room = capture.room(spill);
     const auto size = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
     DWORD n = 0;
     if (!::ReadFile(pipe, room.data(), size, &n, nullptr)) {
       // The child's end closed: the normal end of its output.
-      if (::GetLastError() != ERROR_BROKEN_PIPE) out = ByteBuffer();
+      if (::GetLastError() != ERROR_BROKEN_PIPE) capture.read_failed(IoError::last_os_error());
       return;
     }
     if (n == 0) return;
-    if (!dropping) out.commit(n);
+    capture.commit(n);
   }
 }
 
@@ -254,10 +247,10 @@ void drain(HANDLE pipe, ByteBuffer& out) {
 class Readers {
  public:
   ~Readers() { join(); }
-  Status start(HANDLE out, HANDLE err, CapturedRun& run) {
+  Status start(HANDLE out, HANDLE err, StreamCapture& out_capture, StreamCapture& err_capture) {
     try {
-      out_ = std::thread([this, out, &run] { read(out, run.stdout_bytes); });
-      err_ = std::thread([this, err, &run] { read(err, run.stderr_bytes); });
+      out_ = std::thread([this, out, &out_capture] { read(out, out_capture); });
+      err_ = std::thread([this, err, &err_capture] { read(err, err_capture); });
     } catch (const std::system_error&) {
       return IoError::from_kind(IoErrorKind::WouldBlock);
     }
@@ -274,7 +267,7 @@ class Readers {
   }
 
  private:
-  void read(HANDLE pipe, ByteBuffer& into) {
+  void read(HANDLE pipe, StreamCapture& into) {
     drain(pipe, into);
     std::lock_guard lock(mutex_);
     ++finished_;
@@ -323,8 +316,10 @@ Result<CapturedRun> run_captured(const Command& command) {
   // The readers start first; until the child holds the write ends, closing
   // ours ends them, so no way out leaves a thread behind.
   CapturedRun run;
+  StreamCapture out_capture(run.stdout_bytes), err_capture(run.stderr_bytes);
   Readers readers;
-  if (auto started = readers.start(out.value().read.get(), err.value().read.get(), run); !started) {
+  if (auto started = readers.start(out.value().read.get(), err.value().read.get(), out_capture, err_capture);
+      !started) {
     out.value().write.reset();
     err.value().write.reset();
     readers.join();
@@ -342,6 +337,8 @@ Result<CapturedRun> run_captured(const Command& command) {
   readers.join();
   if (timed_out) return timed_out_error(*command.timeout);
   if (!status) return status.error();
+  if (auto cut = out_capture.error("standard output")) return *cut;
+  if (auto cut = err_capture.error("standard error")) return *cut;
   run.status = status.value();
   return run;
 }

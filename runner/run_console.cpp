@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "base/try.hpp"
 
@@ -37,11 +38,12 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
   tally.log = log.value() ? &*log.value() : nullptr;
 
   const auto started = std::chrono::steady_clock::now();
-  auto sink = [&](const RunEvent& event) {
+  auto sink = [&](RunEvent event) {
     auto report = hold_report();
     if (const auto* start = std::get_if<RunStart>(&event)) note_tests_planned(start->test_count);
-    platform::Status status = feed_report(event, *writer, tally);
-    if (std::holds_alternative<TestFinished>(event)) note_test_finished();
+    const bool finished = std::holds_alternative<TestFinished>(event);
+    platform::Status status = feed_report(std::move(event), *writer, tally);
+    if (finished) note_test_finished();
     return status;
   };
   JUX_TRY(execute_run(options, table, sink, settings));

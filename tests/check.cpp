@@ -1,5 +1,6 @@
 #include "tests/check.hpp"
 
+#include <new>
 #include <string>
 
 #include "runner/runner.hpp"
@@ -18,6 +19,31 @@ std::string equality_message(std::string_view what, std::string_view left, std::
   return m;
 }
 
+constexpr std::string_view kBytesHead = "assertion `left == right` failed\n  left: ";
+constexpr std::string_view kBytesMiddle = "\n right: ";
+
+// The byte-sequence message, made in one piece of memory: the sides can be
+// whole outputs, whose debug forms take five bytes for each of theirs.
+std::string bytes_message(std::string_view left, std::string_view right) {
+  std::string m;
+  m.reserve(kBytesHead.size() + text::debug_bytes_size(left) + kBytesMiddle.size() + text::debug_bytes_size(right));
+  m.append(kBytesHead);
+  text::append_debug_bytes(m, left);
+  m.append(kBytesMiddle);
+  text::append_debug_bytes(m, right);
+  return m;
+}
+
+// When even that cannot be had, the failure still stands, told short.
+std::string bytes_message_or_sizes(std::string_view left, std::string_view right) {
+  try {
+    return bytes_message(left, right);
+  } catch (const std::bad_alloc&) {
+    return "assertion `left == right` failed: " + std::to_string(left.size()) + " bytes against " +
+           std::to_string(right.size()) + " bytes, too large to show in the memory available";
+  }
+}
+
 }  // namespace
 
 void check_equal(std::int32_t left, std::int32_t right, std::string_view message, runner::SourceLocation loc) {
@@ -27,13 +53,13 @@ void check_equal(std::int32_t left, std::int32_t right, std::string_view message
 
 void check_equal(std::string_view left_bytes, std::string_view right_bytes, runner::SourceLocation loc) {
   if (left_bytes == right_bytes) return;
-  fail(equality_message("", text::debug_bytes(left_bytes), text::debug_bytes(right_bytes)), loc);
+  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc);
 }
 
 void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
                            runner::SourceLocation loc) {
   if (left_bytes == right_bytes) return;
-  fail(equality_message("", text::debug_bytes(left_bytes), text::debug_bytes(right_bytes)), loc, explanation);
+  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc, explanation);
 }
 
 void check_true(bool condition, std::string_view condition_text, runner::SourceLocation loc) {

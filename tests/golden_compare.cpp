@@ -4,9 +4,11 @@
 #include <string>
 
 #include "platform/file_io.hpp"
+#include "platform/path_kind.hpp"
 #include "runner/report/blessed_files.hpp"
 #include "runner/core/golden_settings.hpp"
 #include "tests/check.hpp"
+#include "tests/fixture_paths.hpp"
 #include "tests/golden_files.hpp"
 #include "tests/tool_command.hpp"
 #include "text/debug_form.hpp"
@@ -15,22 +17,49 @@
 namespace golden {
 namespace {
 
-// Writes `bytes` as the golden file at `path` and names it in the test's output.
-void bless(const std::filesystem::path& path, std::string_view bytes) {
-  if (auto written = platform::replace_file(path, bytes); !written) {
-    fail_test("Failed to write " + text::display_path(path) + ": " + written.error().display());
-  }
-  runner::record_blessed_file(text::display_path(path));
+[[noreturn]] void write_failure(const std::filesystem::path& path, std::string_view why) {
+  fail_test("Failed to write " + text::display_path(path) + ": " + std::string(why));
 }
 
-// Blesses the file when it is missing or `matches` says no to its bytes.
-// False when it cannot be read for another reason, which the plain
-// comparison then reports.
+// The file that blessing `path` writes: the golden itself, or the file its
+// link leads to while that stays inside the golden folder (goldens shared
+// between cases). Golden paths come from the repository, so a link leading
+// elsewhere could make a bless overwrite any file of the user's: that, and
+// a golden that is not a regular file, fail the test with nothing written.
+std::filesystem::path bless_target(const std::filesystem::path& path) {
+  auto kind = platform::path_kind(path);
+  if (!kind) write_failure(path, kind.error().display());
+  std::filesystem::path target = path;
+  if (kind.value() == platform::PathKind::Link) {
+    auto final = platform::final_path(path);
+    if (!final) write_failure(path, final.error().display());
+    auto folder = platform::final_path(golden_dir());
+    if (!folder) write_failure(path, folder.error().display());
+    if (!platform::lies_within(final.value(), folder.value())) {
+      write_failure(path, "it is a link that leads out of the golden folder, to " + text::display_path(final.value()));
+    }
+    target = std::move(final).value();
+    kind = platform::path_kind(target);
+    if (!kind) write_failure(path, kind.error().display());
+  }
+  if (kind.value() != platform::PathKind::Regular && kind.value() != platform::PathKind::Missing) {
+    write_failure(path, "it is not a regular file");
+  }
+  return target;
+}
+
+// Blesses the golden when it is missing or `matches` says no to its bytes,
+// and names it in the test's output. False when it cannot be read for
+// another reason, which the plain comparison then reports.
 template <class Matches>
 bool blessed(const std::filesystem::path& path, std::string_view actual, Matches matches) {
-  auto bytes = platform::read_file(path);
+  // Looked at before it is read: reading a FIFO or a device could wait or run for ever.
+  const std::filesystem::path target = bless_target(path);
+  auto bytes = platform::read_file(target);
   if (!bytes && bytes.error().kind() != platform::IoErrorKind::NotFound) return false;
-  if (!bytes || !matches(bytes.value())) bless(path, actual);
+  if (bytes && matches(bytes.value())) return true;
+  if (auto written = platform::replace_file(target, actual); !written) write_failure(path, written.error().display());
+  runner::record_blessed_file(text::display_path(path));
   return true;
 }
 

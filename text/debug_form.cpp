@@ -112,27 +112,35 @@ bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 std::string debug_text(std::string_view utf8) { return quoted(utf8, BadBytes::Replace); }
 
-std::string debug_bytes(std::string_view bytes) {
-  // Whole outputs can be large: size the text once, then copy each byte's
-  // digits from a table.
-  struct Decimal {
-    char digits[3];
-    unsigned char length;
-  };
-  static constexpr auto kDecimals = [] {
-    std::array<Decimal, 256> table{};
-    for (unsigned b = 0; b < table.size(); ++b) {
-      Decimal& d = table[b];
-      if (b >= 100) d.digits[d.length++] = static_cast<char>('0' + b / 100);
-      if (b >= 10) d.digits[d.length++] = static_cast<char>('0' + b / 10 % 10);
-      d.digits[d.length++] = static_cast<char>('0' + b % 10);
-    }
-    return table;
-  }();
+namespace {
+struct Decimal {
+  char digits[3];
+  unsigned char length;
+};
+// Each byte's digits, copied from a table: whole outputs can be large.
+constexpr auto kDecimals = [] {
+  std::array<Decimal, 256> table{};
+  for (unsigned b = 0; b < table.size(); ++b) {
+    Decimal& d = table[b];
+    if (b >= 100) d.digits[d.length++] = static_cast<char>('0' + b / 100);
+    if (b >= 10) d.digits[d.length++] = static_cast<char>('0' + b / 10 % 10);
+    d.digits[d.length++] = static_cast<char>('0' + b % 10);
+  }
+  return table;
+}();
+}  // namespace
+
+std::size_t debug_bytes_size(std::string_view bytes) {
   std::size_t size = 2 + (bytes.empty() ? 0 : 2 * (bytes.size() - 1));
   for (char b : bytes) size += kDecimals[static_cast<unsigned char>(b)].length;
-  std::string out(size + 3, '\0');  // room for the last whole copy of three digits
-  char* at = out.data();
+  return size;
+}
+
+void append_debug_bytes(std::string& out, std::string_view bytes) {
+  const std::size_t size = debug_bytes_size(bytes);
+  const std::size_t start = out.size();
+  out.resize(start + size + 2);  // room for the last whole copy of three digits
+  char* at = out.data() + start;
   *at++ = '[';
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i) *at++ = ',', *at++ = ' ';
@@ -141,7 +149,12 @@ std::string debug_bytes(std::string_view bytes) {
     at += d.length;
   }
   *at = ']';
-  out.resize(size);
+  out.resize(start + size);
+}
+
+std::string debug_bytes(std::string_view bytes) {
+  std::string out;
+  append_debug_bytes(out, bytes);
   return out;
 }
 

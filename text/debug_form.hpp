@@ -13,6 +13,11 @@ namespace text {
 std::string debug_text(std::string_view utf8);
 // "[97, 98, 10]".
 std::string debug_bytes(std::string_view bytes);
+// The same appended to `out`, which grows once (reserve room first to
+// build a larger text without growing it again).
+void append_debug_bytes(std::string& out, std::string_view bytes);
+// The size of debug_bytes(bytes), without making it.
+std::size_t debug_bytes_size(std::string_view bytes);
 // A path as stored: POSIX bytes are decoded lossily for display, and bytes
 // that are not UTF-8 are written as \xNN in the debug form.
 std::string display_path(const std::filesystem::path& path);

@@ -76,23 +76,119 @@ std::vector<Op> middle_script(std::span<const std::string_view> a, std::span<con
   return ops;
 }
 
-// The lines both share at the start and at the end are common without a
-// search; only what lies between is searched.
-std::vector<Op> edit_script(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-  std::size_t prefix = 0;
-  while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-         a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
-    ++suffix;
+// Lines that both sides share, counted from the start or from the end.
+struct Common {
+  std::size_t bytes = 0;
+  std::size_t lines = 0;
+};
+
+// The line of `bytes` that starts at `from`, with its line feed.
+std::string_view line_at(std::string_view bytes, std::size_t from) {
+  const std::size_t end = bytes.find('\n', from);
+  return bytes.substr(from, end == std::string_view::npos ? std::string_view::npos : end + 1 - from);
+}
+
+// The last line of `bytes` (not empty), with its line feed.
+std::string_view last_line(std::string_view bytes) {
+  const std::size_t feed = bytes.size() < 2 ? std::string_view::npos : bytes.rfind('\n', bytes.size() - 2);
+  return bytes.substr(feed == std::string_view::npos ? 0 : feed + 1);
+}
+
+Common common_start(std::string_view a, std::string_view b) {
+  Common common;
+  while (common.bytes < a.size()) {
+    const std::string_view line = line_at(a, common.bytes);
+    if (line != line_at(b, common.bytes)) break;
+    common.bytes += line.size();
+    ++common.lines;
   }
-  std::span<const std::string_view> all_a(a), all_b(b);
-  std::vector<Op> ops(prefix, Op::Common);
-  std::vector<Op> middle = middle_script(all_a.subspan(prefix, a.size() - prefix - suffix),
-                                         all_b.subspan(prefix, b.size() - prefix - suffix));
-  ops.insert(ops.end(), middle.begin(), middle.end());
-  ops.insert(ops.end(), suffix, Op::Common);
-  return ops;
+  return common;
+}
+
+Common common_end(std::string_view a, std::string_view b) {
+  Common common;
+  while (common.bytes < a.size() && common.bytes < b.size()) {
+    const std::string_view line = last_line(a.substr(0, a.size() - common.bytes));
+    if (line != last_line(b.substr(0, b.size() - common.bytes))) break;
+    common.bytes += line.size();
+    ++common.lines;
+  }
+  return common;
+}
+
+// Up to `count` whole lines at the end of `bytes`, first to last.
+std::vector<std::string_view> last_lines(std::string_view bytes, std::size_t count) {
+  std::vector<std::string_view> lines;
+  for (; lines.size() < count && !bytes.empty(); bytes.remove_suffix(lines.back().size())) {
+    lines.push_back(last_line(bytes));
+  }
+  std::reverse(lines.begin(), lines.end());
+  return lines;
+}
+
+// Up to `count` whole lines at the start of `bytes`.
+std::vector<std::string_view> first_lines(std::string_view bytes, std::size_t count) {
+  std::vector<std::string_view> lines;
+  for (; lines.size() < count && !bytes.empty(); bytes.remove_prefix(lines.back().size())) {
+    lines.push_back(line_at(bytes, 0));
+  }
+  return lines;
+}
+
+std::size_t count_lines(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+         (!bytes.empty() && !bytes.ends_with('\n'));
+}
+
+// Past this much differing text (both sides together) the diff shows a
+// summary instead of the lines: the search's memory grows with the lines
+// and the diff's own size with the bytes, and a reader gains little from a
+// diff of millions of lines.
+constexpr std::size_t kMaxSearchedBytes = 32 << 20;
+constexpr std::size_t kMaxSearchedLines = 2'000'000;
+
+// The part of the two sides that a diff shows: the lines around the first
+// and the last difference, with the context that hunks can reach, and how
+// they differ. Only this part is ever split into lines.
+struct Window {
+  std::size_t first_line = 0;  // of both sides, counted from 0
+  std::size_t context_before = 0;
+  std::vector<std::string_view> a, b;
+  std::vector<Op> ops;
+  // Too large to search: the differing middle (between the context lines)
+  // is shown as one summary line.
+  bool summary = false;
+  std::size_t a_middle = 0, b_middle = 0;  // lines
+};
+
+Window diff_window(std::string_view before, std::string_view after) {
+  const Common start = common_start(before, after);
+  const Common end = common_end(before.substr(start.bytes), after.substr(start.bytes));
+  const std::string_view a_middle = before.substr(start.bytes, before.size() - start.bytes - end.bytes);
+  const std::string_view b_middle = after.substr(start.bytes, after.size() - start.bytes - end.bytes);
+  const std::vector<std::string_view> context_before = last_lines(before.substr(0, start.bytes), kContext);
+  const std::vector<std::string_view> context_after = first_lines(before.substr(before.size() - end.bytes), kContext);
+
+  Window window;
+  window.first_line = start.lines - context_before.size();
+  window.context_before = context_before.size();
+  window.a_middle = count_lines(a_middle);
+  window.b_middle = count_lines(b_middle);
+  window.summary = a_middle.size() + b_middle.size() > kMaxSearchedBytes ||
+                   window.a_middle + window.b_middle > kMaxSearchedLines;
+  for (auto* side : {&window.a, &window.b}) side->assign(context_before.begin(), context_before.end());
+  window.ops.assign(context_before.size(), Op::Common);
+  if (!window.summary) {
+    const std::vector<std::string_view> a = split_lines(a_middle);
+    const std::vector<std::string_view> b = split_lines(b_middle);
+    const std::vector<Op> middle = middle_script(a, b);
+    window.a.insert(window.a.end(), a.begin(), a.end());
+    window.b.insert(window.b.end(), b.begin(), b.end());
+    window.ops.insert(window.ops.end(), middle.begin(), middle.end());
+  }
+  for (auto* side : {&window.a, &window.b}) side->insert(side->end(), context_after.begin(), context_after.end());
+  window.ops.insert(window.ops.end(), context_after.size(), Op::Common);
+  return window;
 }
 
 void append_hex_byte(std::string& out, unsigned char byte) {
@@ -164,15 +260,38 @@ std::string escaped_line(std::string_view line) {
   return out;
 }
 
+namespace {
+
+// The differing middle of a window too large to search: one hunk with the
+// context lines around a line that says how many lines differ.
+void append_summary_hunk(std::string& out, const Window& w) {
+  const std::size_t context = w.a.size();  // only context lines are held
+  out += "@@ ";
+  append_range(out, '-', w.first_line, context + w.a_middle);
+  out += ' ';
+  append_range(out, '+', w.first_line, context + w.b_middle);
+  out += " @@\n";
+  for (std::size_t i = 0; i < w.context_before; ++i) append_line(out, ' ', w.a[i]);
+  auto lines = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); };
+  out += "\\ " + lines(w.a_middle) + " against " + lines(w.b_middle) + ", too many to compare line by line\n";
+  for (std::size_t i = w.context_before; i < context; ++i) append_line(out, ' ', w.a[i]);
+}
+
+}  // namespace
+
 std::string unified_diff(std::string_view before, std::string_view after, std::string_view before_name,
                          std::string_view after_name) {
   if (before == after) return {};
-  const std::vector<std::string_view> a = split_lines(before);
-  const std::vector<std::string_view> b = split_lines(after);
-  const std::vector<Op> ops = edit_script(a, b);
-
+  const Window window = diff_window(before, after);
   std::string out = "--- " + escaped_line(before_name) + "\n+++ " + escaped_line(after_name) + "\n";
-  std::size_t ai = 0, bi = 0;  // lines of a and b before ops[k]
+  if (window.summary) {
+    append_summary_hunk(out, window);
+    return out;
+  }
+  const std::vector<std::string_view>& a = window.a;
+  const std::vector<std::string_view>& b = window.b;
+  const std::vector<Op>& ops = window.ops;
+  std::size_t ai = 0, bi = 0;  // lines of the window's a and b before ops[k]
   std::size_t k = 0;
   while (k < ops.size()) {
     if (ops[k] == Op::Common) {
@@ -192,9 +311,9 @@ std::string unified_diff(std::string_view before, std::string_view after, std::s
       b_count += ops[i] != Op::Delete;
     }
     out += "@@ ";
-    append_range(out, '-', ai, a_count);
+    append_range(out, '-', window.first_line + ai, a_count);
     out += ' ';
-    append_range(out, '+', bi, b_count);
+    append_range(out, '+', window.first_line + bi, b_count);
     out += " @@\n";
     for (std::size_t i = start; i < end; ++i) {
       switch (ops[i]) {

@@ -11,6 +11,10 @@ namespace text {
 // lines of context, headed by "--- <before_name>" and "+++ <after_name>";
 // empty when the two are equal. A last line without a line feed is followed
 // by "\ No newline at end of file". Lines are compared byte for byte.
+// Only the part between the lines both share at the start and at the end
+// is searched; when that part is too large (tens of megabytes, millions of
+// lines), it is shown as one summary hunk instead: its context lines around
+// "\ N lines against M lines, too many to compare line by line".
 std::string unified_diff(std::string_view before, std::string_view after, std::string_view before_name,
                          std::string_view after_name);
 

@@ -14,7 +14,8 @@
 namespace runner {
 
 // Called on the thread that runs execute_run only, one event at a time.
-using EventSink = std::function<platform::Status(const RunEvent&)>;
+// By value: a finished test's captured output moves on, never copied.
+using EventSink = std::function<platform::Status(RunEvent)>;
 
 struct ExecutionSettings {
   std::size_t threads = 1;  // tests run at once: the run's effective_thread_count

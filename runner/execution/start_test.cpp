@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/exception_type.hpp"
 #include "runner/failure/abort_report.hpp"
@@ -61,6 +62,8 @@ void run_body(const BodySettings& settings, SelectedTest test, Results& results,
   set_capture_target(nullptr);
 
   TestOutcome outcome = judge_outcome(test.entry, payload, settings.timing, exec_time);
+  // Its message stands in the captured output already; one copy is enough.
+  payload.reset();
   FinishedTest finished{test.index, std::move(test.entry), std::move(outcome), exec_time, buffer->take()};
   results.push(std::move(finished));
 }

@@ -53,18 +53,25 @@ class Sink {
     if (target_) target_->append(bytes);
     else (void)platform::write_all(platform::Stream::Err, bytes);
   }
+  void reserve_more(std::size_t more) const {
+    if (target_) target_->reserve_more(more);
+  }
 
  private:
   CaptureTarget target_;
 };
 
-void write_header(const Sink& sink, const SourceLocation& where, std::string_view message) {
+// `then`: how many bytes will follow the header, to make room for at once.
+void write_header(const Sink& sink, const SourceLocation& where, std::string_view message, std::size_t then) {
   const std::string name = platform::current_thread_name();
   const std::string id = std::to_string(platform::current_thread_id());
   const std::string line = std::to_string(where.line);
   const std::string column = std::to_string(where.column);
   const std::string_view pieces[] = {"\nthread '", name, "' (",   id,      ") panicked at ", where.file, ":",
                                      line,         ":",  column, ":\n", message,           "\n"};
+  std::size_t total = then;
+  for (std::string_view piece : pieces) total += piece.size();
+  sink.reserve_more(total);
   std::array<char, kReportBuffer> buffer;
   std::size_t used = 0;
   for (std::string_view piece : pieces) {
@@ -112,11 +119,11 @@ JUX_NOINLINE void write_stack(const Sink& sink, Backtrace setting) {
 
 void silence_abort_reports() { (void)g_report_lock.try_lock_for(kSilenceWait); }  // never unlocked
 
-JUX_NOINLINE void write_abort_report(const SourceLocation& where, std::string_view message) {
+JUX_NOINLINE void write_abort_report(const SourceLocation& where, std::string_view message, std::size_t then) {
   const Sink sink;
   const Backtrace setting = backtrace_setting();
   std::lock_guard lock(g_report_lock);
-  write_header(sink, where, message);
+  write_header(sink, where, message, then + kHint.size());
   if (setting == Backtrace::Off) {
     if (g_first_failure.exchange(false)) sink.write(kHint);
   } else {

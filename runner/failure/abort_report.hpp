@@ -2,6 +2,7 @@
 // The report a failure writes: into the current thread's capture buffer, or
 // to standard error when it has none.
 
+#include <cstddef>
 #include <string_view>
 
 #include "runner/core/test_failure.hpp"
@@ -9,8 +10,11 @@
 namespace runner {
 
 // "\nthread '<name>' (<id>) panicked at <file>:<line>:<col>:\n<message>\n",
-// then the backtrace hint (once per process) or a stack trace.
-void write_abort_report(const SourceLocation& where, std::string_view message);
+// then the backtrace hint (once per process) or a stack trace. A capture
+// buffer makes room at once for the report and the `then` bytes that its
+// caller writes after it. Throws std::bad_alloc, having written nothing,
+// when that room cannot be had.
+void write_abort_report(const SourceLocation& where, std::string_view message, std::size_t then = 0);
 
 // From now on abort reports wait for good instead of being written: for the
 // end of a run, when the failures of tests whose tools it ends must not reach

@@ -21,6 +21,12 @@ class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
     std::lock_guard lock(mutex_);
     return bytes_;
   }
+  // Room for `more` bytes after those held, so that a large report goes in
+  // without the buffer growing (and copying itself) on the way.
+  void reserve_more(std::size_t more) {
+    std::lock_guard lock(mutex_);
+    bytes_.reserve(bytes_.size() + more);
+  }
   // The bytes so far, leaving the buffer empty.
   std::string take() {
     std::lock_guard lock(mutex_);

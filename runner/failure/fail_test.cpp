@@ -1,6 +1,8 @@
 #include "runner/failure/fail_test.hpp"
 
 #include <iostream>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "runner/failure/abort_report.hpp"
@@ -8,7 +10,16 @@
 namespace runner {
 
 void fail_test(std::string message, SourceLocation where, std::string_view after_report) {
-  write_abort_report(where, message);
+  try {
+    write_abort_report(where, message, after_report.size());
+  } catch (const std::bad_alloc&) {
+    // The test fails all the same, with a report that fits.
+    const std::size_t size = message.size() + after_report.size();
+    message = {};
+    message = "the failure's message (" + std::to_string(size) + " bytes) is too large to show in the memory available";
+    write_abort_report(where, message);
+    after_report = {};
+  }
   if (!after_report.empty()) std::cerr << after_report << std::flush;
   throw TestFailure{std::move(message), where};
 }

@@ -1,5 +1,7 @@
 #include "runner/report/feed_report.hpp"
 
+#include <utility>
+
 #include "base/try.hpp"
 #include "runner/report/log_file.hpp"
 
@@ -20,18 +22,18 @@ struct Feed {
   }
   platform::Status operator()(const TestStarted& event) { return writer.test_start(event.entry); }
   platform::Status operator()(const SlowTest& event) { return writer.slow_test(event.entry); }
-  platform::Status operator()(const TestFinished& event) {
-    const FinishedTest& finished = event.test;
+  platform::Status operator()(TestFinished& event) {
+    FinishedTest& finished = event.test;
     if (tally.log != nullptr) JUX_TRY(tally.log->write_result(finished));
     JUX_TRY(writer.test_result(finished.entry, finished.outcome, finished.exec_time, finished.captured, tally));
-    tally_result(tally, finished);
+    tally_result(tally, std::move(finished));
     return {};
   }
 };
 
 }  // namespace
 
-platform::Status feed_report(const RunEvent& event, ReportWriter& writer, RunTally& tally) {
+platform::Status feed_report(RunEvent event, ReportWriter& writer, RunTally& tally) {
   return std::visit(Feed{writer, tally}, event);
 }
 

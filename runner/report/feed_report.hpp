@@ -7,5 +7,6 @@
 #include "runner/report/run_tally.hpp"
 
 namespace runner {
-platform::Status feed_report(const RunEvent& event, ReportWriter& writer, RunTally& tally);
+// Takes the event: a finished test's captured output moves into the tally.
+platform::Status feed_report(RunEvent event, ReportWriter& writer, RunTally& tally);
 }  // namespace runner

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_io.hpp"
+#include "platform/output_path.hpp"
 #include "runner/report/junit_report.hpp"
 
 namespace runner {
@@ -48,7 +48,7 @@ class JunitFile final : public ReportWriter {
   platform::Result<bool> run_finish(RunTally& tally) override {
     auto passed = report_->run_finish(tally);
     if (!passed) return passed;
-    if (auto status = platform::replace_file(path_, memory_.bytes()); !status) return at(path_, status.error());
+    if (auto status = platform::write_output_path(path_, memory_.bytes()); !status) return at(path_, status.error());
     return passed;
   }
 
@@ -61,7 +61,7 @@ class JunitFile final : public ReportWriter {
 }  // namespace
 
 platform::Status check_junit_file(const std::filesystem::path& path) {
-  if (auto status = platform::check_replaceable(path); !status) return at(path, status.error());
+  if (auto status = platform::check_output_path(path); !status) return at(path, status.error());
   return {};
 }
 

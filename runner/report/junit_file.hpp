@@ -1,6 +1,8 @@
 #pragma once
 // The JUnit document of a run written to a file, beside whatever report the
-// console shows. The file appears whole at the end of the run, or not at all.
+// console shows. A regular file appears whole at the end of the run, or not
+// at all; a link's target takes its place; a device, FIFO or socket is
+// written into at the end of the run.
 
 #include <filesystem>
 #include <memory>

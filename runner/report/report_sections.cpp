@@ -1,6 +1,7 @@
 #include "runner/report/report_sections.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/try.hpp"
 #include "runner/report/summary.hpp"
@@ -14,14 +15,19 @@ platform::Status write_section(Terminal& terminal, std::string_view heading,
   const std::string title = "\n" + std::string(heading) + ":\n";
   JUX_TRY(write_plain(terminal, title));
 
-  std::string blocks;
+  // Each output goes out as it is held (a copy only to mend invalid UTF-8):
+  // a failure's output can be most of the memory the run has.
+  bool first = true;
   for (const auto& [entry, captured] : tests) {
     if (captured.empty()) continue;
-    blocks += "---- " + std::string(entry.name) + " stdout ----\n" + text::decode_lossy(captured) + "\n";
-  }
-  if (!blocks.empty()) {
+    if (std::exchange(first, false)) JUX_TRY(write_plain(terminal, "\n"));
+    JUX_TRY(terminal.write("---- " + std::string(entry.name) + " stdout ----\n"));
+    if (text::is_valid_utf8(captured)) {
+      JUX_TRY(terminal.write(captured));
+    } else {
+      JUX_TRY(terminal.write(text::decode_lossy(captured)));
+    }
     JUX_TRY(write_plain(terminal, "\n"));
-    JUX_TRY(write_plain(terminal, blocks));
   }
 
   JUX_TRY(write_plain(terminal, title));

@@ -36,7 +36,8 @@ struct RunTally {
   std::vector<std::string> blessed;
 };
 
-// Counts a finished test and keeps it in the list its outcome belongs to.
-void tally_result(RunTally& tally, const FinishedTest& finished);
+// Counts a finished test and keeps it, its captured output moved, in the
+// list its outcome belongs to.
+void tally_result(RunTally& tally, FinishedTest&& finished);
 
 }  // namespace runner

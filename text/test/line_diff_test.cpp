@@ -105,3 +105,23 @@ TEST(LineDiff, VeryDifferentOutputsGiveOneReplacingHunk) {
   EXPECT_EQ(diff(golden, actual), kHeader + hunk);
 }
 }  // namespace
+
+namespace {
+// Past the size budget the differing middle is not searched: one hunk with
+// its context and a line that counts what differs. The lines around it are
+// found without splitting the whole outputs (the common start and end).
+TEST(LineDiff, HugeDifferenceGivesASummaryHunk) {
+  const std::string common = "a\nb\nc\nd\n";
+  std::string actual = common;
+  for (int i = 0; i < 17'000'000; ++i) actual += "y\n";
+  actual += "e\n";
+  EXPECT_EQ(diff(common + "e\n", actual),
+            kHeader +
+                "@@ -2,4 +2,17000004 @@\n b\n c\n d\n"
+                "\\ 0 lines against 17000000 lines, too many to compare line by line\n"
+                " e\n");
+  // Nothing in common, and a last line without its line feed.
+  EXPECT_EQ(diff("x", actual),
+            kHeader + "@@ -1 +1,17000005 @@\n\\ 1 line against 17000005 lines, too many to compare line by line\n");
+}
+}  // namespace

@@ -1,0 +1,46 @@
+#include "platform/output_path.hpp"
+
+#include "platform/file_io.hpp"
+#include "platform/path_kind.hpp"
+
+namespace platform {
+namespace {
+
+struct Destination {
+  std::filesystem::path path;  // the link's final target for a link
+  PathKind kind;               // never Link
+};
+
+Result<Destination> destination(const std::filesystem::path& path) {
+  auto kind = path_kind(path);
+  if (!kind) return kind.error();
+  if (kind.value() != PathKind::Link) return Destination{path, kind.value()};
+  auto target = final_path(path);
+  if (!target) return target.error();
+  auto target_kind = path_kind(target.value());
+  if (!target_kind) return target_kind.error();
+  return Destination{std::move(target).value(), target_kind.value()};
+}
+
+}  // namespace
+
+Status write_output_path(const std::filesystem::path& path, std::string_view bytes) {
+  auto dest = destination(path);
+  if (!dest) return dest.error();
+  switch (dest.value().kind) {
+    case PathKind::Special: return write_into(dest.value().path, bytes);
+    // replace_file refuses a directory with the system's own error.
+    default: return replace_file(dest.value().path, bytes);
+  }
+}
+
+Status check_output_path(const std::filesystem::path& path) {
+  auto dest = destination(path);
+  if (!dest) return dest.error();
+  switch (dest.value().kind) {
+    case PathKind::Special: return check_write_into(dest.value().path);
+    default: return check_replaceable(dest.value().path);
+  }
+}
+
+}  // namespace platform
