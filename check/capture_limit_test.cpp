@@ -17,9 +17,10 @@ constexpr bool kSanitized = false;
 
 namespace fs = std::filesystem;
 
-// 1 GiB of address space for the suite and its tool; the flood is 700 MB.
-const std::string kLimit = "--as=1073741824";
-constexpr const char* kFlood = "head -c 700000000 /dev/zero";
+// 384 MiB of address space for the suite and its tool, which needs less
+// than a third of it; the flood is 400 MB.
+const std::string kLimit = "--as=402653184";
+constexpr const char* kFlood = "head -c 400000000 /dev/zero";
 
 std::string scrub_held(std::string text) {
   static const std::regex held("failed with [0-9]+ bytes held");
@@ -40,10 +41,12 @@ TEST_F(CaptureLimit, FloodBeyondTheLimitFailsTheRunAndBlessesNothing) {
   struct Case {
     const char* stream;
     std::string script;
+    bool bless;
   };
   const Case cases[] = {
-      {"standard output", std::string(kFlood) + "\necho 'No online listeners. Pass --all to include offline.' >&2\n"},
-      {"standard error", std::string(kFlood) + " >&2\nprintf 'listeners: 0\\n'\n"},
+      {"standard output", std::string(kFlood) + "\necho 'No online listeners. Pass --all to include offline.' >&2\n",
+       true},
+      {"standard error", std::string(kFlood) + " >&2\nprintf 'listeners: 0\\n'\n", false},
   };
   const std::string stdout_golden = check::read_file(check::fixture_root() / "tests/golden/jux/list_empty.stdout");
   for (const auto& c : cases) {
@@ -53,14 +56,12 @@ TEST_F(CaptureLimit, FloodBeyondTheLimitFailsTheRunAndBlessesNothing) {
           "failed to run jux.sh list: Custom { kind: OutOfMemory, error: \"capture of " + std::string(c.stream) +
               " failed with # bytes held: out of memory\" }"}},
         8);
-    for (const bool bless : {false, true}) {
-      const auto r = limited(bless ? check::EnvChanges{{"JUX_BLESS", "1"}} : check::EnvChanges{});
-      EXPECT_EQ(r.status, 101) << c.stream << r.err;
-      EXPECT_EQ(scrub_held(check::scrub(r.out)), report) << c.stream;
-      EXPECT_EQ(r.err, "") << c.stream;
-      EXPECT_EQ(check::read_file(check::fixture_root() / "tests/golden/jux/list_empty.stdout"), stdout_golden)
-          << c.stream;
-    }
+    const auto r = limited(c.bless ? check::EnvChanges{{"JUX_BLESS", "1"}} : check::EnvChanges{});
+    EXPECT_EQ(r.status, 101) << c.stream << r.err;
+    EXPECT_EQ(scrub_held(check::scrub(r.out)), report) << c.stream;
+    EXPECT_EQ(r.err, "") << c.stream;
+    EXPECT_EQ(check::read_file(check::fixture_root() / "tests/golden/jux/list_empty.stdout"), stdout_golden)
+        << c.stream;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,27 @@ TEST_F(JunitFileTargets, LinkTargetIsReplacedAndTheLinkStays) {
     fs::remove_all(dir_ / "links");
     fs::remove_all(dir_ / "files");
   }
+}
+
+// /dev/stdout leads to the run's own standard output, a pipe or a file:
+// the document follows the console report there, which stays whole.
+TEST_F(JunitFileTargets, StandardOutputGetsTheDocumentAfterTheReport) {
+  const fs::path out = dir_ / "out.txt";
+  for (const bool to_file : {false, true}) {
+    auto r = check::run({.program = check::golden_jux(),
+                         .args = {"--exact", "golden_setup"},
+                         .env = {{"XML_OUTPUT_FILE", "/dev/stdout"}},
+                         .stdout_file = to_file ? std::optional<std::string>(out.string()) : std::nullopt});
+    if (to_file) r.out = check::read_file(out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string summary = "8 filtered out; finished in #s\n\n";
+    const std::string scrubbed = check::scrub(r.out);
+    ASSERT_NE(scrubbed.find(summary), std::string::npos) << scrubbed;
+    EXPECT_TRUE(scrubbed.starts_with("\nrunning 1 test\ntest golden_setup ... ok\n")) << scrubbed;
+    EXPECT_TRUE(is_junit_of_setup(scrubbed.substr(scrubbed.find(summary) + summary.size()))) << scrubbed;
+  }
+  EXPECT_EQ(entries(dir_), Names{"out.txt"});
 }
 
 // Devices in a mount namespace of the test's own with a scratch /dev, so

@@ -99,5 +99,20 @@ TEST_F(MismatchMemory, LineDiffOfHundredMegabytesStaysWithinItsBudget) {
   std::cout << "peak memory: " << r.peak_rss_kib / kMiB << " MiB\n";
 }
 
+// Under an address-space limit that holds the output but not its message,
+// the test fails all the same, with the sizes.
+TEST_F(MismatchMemory, TooLargeToDescribeStillFails) {
+  if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no /usr/bin/prlimit";
+  const auto r = run("/usr/bin/prlimit", {"--as=419430400", check::golden_jux_fixture(), "--exact", "golden_list_empty"},
+                     {});
+  EXPECT_EQ(r.status, 101) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(check::scrub(check::read_file(report_)),
+            failed_run({{"golden_list_empty", call_site("tests/golden_jux.cpp", "check_stdout(out"),
+                         "assertion `left == right` failed: 100000000 bytes against 13 bytes, too large to show in "
+                         "the memory available"}},
+                       8));
+}
+
 }  // namespace
 }  // namespace golden_check

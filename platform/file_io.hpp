@@ -24,7 +24,8 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes);
 // and makes and removes a file beside it.
 Status check_replaceable(const std::filesystem::path& path);
 // Writes `bytes` into an existing device, FIFO or socket as it stands: no
-// new file, nothing truncated. A socket is connected to (on POSIX, a local
+// new file, nothing truncated (a file reached through /dev/stdout is
+// appended to). A socket is connected to (on POSIX, a local
 // stream or datagram socket).
 Status write_into(const std::filesystem::path& path, std::string_view bytes);
 // Whether write_into may write there (POSIX: write permission).

@@ -154,7 +154,8 @@ Status check_replaceable(const std::filesystem::path& path) {
 }
 
 Status write_into(const std::filesystem::path& path, std::string_view bytes) {
-  OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_NOCTTY));
+  // Appending: through /dev/stdout on a file, after what is there already.
+  OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY));
   // ENXIO: a socket, which open() refuses.
   if (file.get() < 0 && errno == ENXIO) file.reset(connect_local_socket(path));
   if (file.get() < 0) return IoError::last_os_error();

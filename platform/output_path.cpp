@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 struct Destination {
-  std::filesystem::path path;  // the link's final target for a link
+  std::filesystem::path path;  // a link's final target, when that is replaced
   PathKind kind;               // never Link
 };
 
@@ -15,11 +15,14 @@ Result<Destination> destination(const std::filesystem::path& path) {
   auto kind = path_kind(path);
   if (!kind) return kind.error();
   if (kind.value() != PathKind::Link) return Destination{path, kind.value()};
-  auto target = final_path(path);
+  auto target = target_kind(path);
   if (!target) return target.error();
-  auto target_kind = path_kind(target.value());
-  if (!target_kind) return target_kind.error();
-  return Destination{std::move(target).value(), target_kind.value()};
+  // Written into through the link itself, which also reaches what has no
+  // path of its own (/dev/stdout on a pipe).
+  if (target.value() == PathKind::Special) return Destination{path, PathKind::Special};
+  auto final = final_path(path);
+  if (!final) return final.error();
+  return Destination{std::move(final).value(), target.value()};
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ enum class PathKind {
 
 // What the path names itself, a last link not followed.
 Result<PathKind> path_kind(const std::filesystem::path& path);
+// What stands where every link leads (never Link; Missing for a link that
+// leads to nothing yet). Also Special for a path that is, or leads into,
+// the system's view of open descriptors (/proc, /dev/fd: /dev/stdout),
+// whose files may only be written through.
+Result<PathKind> target_kind(const std::filesystem::path& path);
 
 // The absolute path with every link on the way resolved, a last link too,
 // also when it leads to nothing yet: then the path it would create.

@@ -33,18 +33,48 @@ Result<std::filesystem::path> link_target(const std::filesystem::path& link) {
   }
 }
 
+PathKind kind_of(mode_t mode) {
+  if (S_ISLNK(mode)) return PathKind::Link;
+  if (S_ISREG(mode)) return PathKind::Regular;
+  if (S_ISDIR(mode)) return PathKind::Directory;
+  return PathKind::Special;
+}
+
+Result<PathKind> kind_from(int rc, const struct stat& st) {
+  if (rc == 0) return kind_of(st.st_mode);
+  if (errno == ENOENT) return PathKind::Missing;
+  return IoError::last_os_error();
+}
+
+// Whether the path or a link on its way is a file of /proc or /dev/fd,
+// where replacing makes no sense (/dev/stdout leads to /proc/self/fd/1).
+bool in_descriptor_view(const std::filesystem::path& path) {
+  std::filesystem::path current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    const std::string& name = current.native();
+    if (name.starts_with("/proc/") || name.starts_with("/dev/fd/")) return true;
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    auto target = link_target(current);
+    if (!target) return false;
+    current = target.value().is_absolute() ? target.value() : current.parent_path() / target.value();
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<PathKind> path_kind(const std::filesystem::path& path) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return PathKind::Missing;
-    return IoError::last_os_error();
-  }
-  if (S_ISLNK(st.st_mode)) return PathKind::Link;
-  if (S_ISREG(st.st_mode)) return PathKind::Regular;
-  if (S_ISDIR(st.st_mode)) return PathKind::Directory;
-  return PathKind::Special;
+  const int rc = ::lstat(path.c_str(), &st);
+  return kind_from(rc, st);
+}
+
+Result<PathKind> target_kind(const std::filesystem::path& path) {
+  if (in_descriptor_view(path)) return PathKind::Special;
+  struct stat st;
+  const int rc = ::stat(path.c_str(), &st);
+  return kind_from(rc, st);
 }
 
 Result<std::filesystem::path> final_path(const std::filesystem::path& path) {

@@ -41,6 +41,20 @@ Result<PathKind> path_kind(const std::filesystem::path& path) {
   return ::GetFileType(file.get()) == FILE_TYPE_DISK ? PathKind::Regular : PathKind::Special;
 }
 
+Result<PathKind> target_kind(const std::filesystem::path& path) {
+  if (names_a_pipe(path)) return PathKind::Special;
+  Handle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) {
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return PathKind::Missing;
+    return IoError::last_os_error();
+  }
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return PathKind::Special;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(file.get(), &info)) return IoError::last_os_error();
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Directory : PathKind::Regular;
+}
+
 Result<std::filesystem::path> final_path(const std::filesystem::path& path) {
   Handle file(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.valid()) {

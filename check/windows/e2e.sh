@@ -212,5 +212,18 @@ expect_match "fail-fast: one failure reported" "test result: FAILED\. 0 passed; 
 expect "fail-fast: no tool left" "0" "$(hanging)"
 expect "fail-fast: no sandbox home left" "" "$(left_behind)"
 
+# 12. A JUnit file on the NUL device is written into, never replaced by a
+# file; a golden that is a folder is not blessed, and stays a folder.
+reset_fixture
+out=$(cd "$scratch" && XML_OUTPUT_FILE=NUL suite "$build/golden_jux_fixture.exe" --exact golden_setup); status=$?
+expect "JUnit file on NUL: the run passes" "0" "$status"
+expect "JUnit file on NUL: no file made" "" "$(ls "$scratch" | grep -i '^nul' || true)"
+rm -f "$fixture/tests/golden/jux/setup.exitcode"
+mkdir "$fixture/tests/golden/jux/setup.exitcode"
+out=$(JUX_BLESS=1 suite "$build/golden_jux_fixture.exe" --exact golden_setup); status=$?
+expect "bless of a folder fails its test" "101" "$status"
+expect_match "bless of a folder: the reason" $'\nFailed to write [^\n]*setup\\.exitcode: it is not a regular file\n' "$out"
+expect "bless of a folder: still a folder" "yes" "$([[ -d "$fixture/tests/golden/jux/setup.exitcode" ]] && echo yes)"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"

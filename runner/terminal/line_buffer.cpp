@@ -10,16 +10,16 @@ OutputSink stdout_sink() {
 
 LineBuffer::~LineBuffer() { (void)flush(); }
 
-// Whole lines go out from `bytes` itself, after what was held: a large
-// write is never copied.
 platform::Status LineBuffer::write(std::string_view bytes) {
   const auto line_end = bytes.rfind('\n');
-  if (line_end == std::string_view::npos) {
+  if (line_end == std::string_view::npos || !held_.empty()) {
     held_.append(bytes);
-    return {};
+    if (line_end == std::string_view::npos) return {};
+    return drain(held_.size() - (bytes.size() - line_end - 1));
   }
-  platform::Status status = drain(held_.size());
-  if (status) status = sink_(bytes.substr(0, line_end + 1));
+  // Nothing held: the whole lines go out from `bytes` itself, so a large
+  // write (a failure's captured output) is never copied.
+  platform::Status status = sink_(bytes.substr(0, line_end + 1));
   held_.assign(bytes.substr(line_end + 1));
   return status;
 }
