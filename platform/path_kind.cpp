@@ -1,6 +1,7 @@
 #include "platform/path_kind.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -8,8 +9,7 @@ bool lies_within(const std::filesystem::path& inner, const std::filesystem::path
   auto folder_end = folder.end();
   // A trailing separator adds an empty last component.
   if (folder_end != folder.begin() && std::prev(folder_end)->empty()) --folder_end;
-  auto [f, i] = std::mismatch(folder.begin(), folder_end, inner.begin(), inner.end());
-  return f == folder_end;
+  return std::mismatch(folder.begin(), folder_end, inner.begin(), inner.end()).first == folder_end;
 }
 
 }  // namespace platform
