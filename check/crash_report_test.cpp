@@ -75,6 +75,16 @@ TEST(CrashReport, EachFaultNamesItsTest) {
   }
 }
 
+// A crash is never retried: the failing test before it had all its tries,
+// the crash ends the run at once.
+TEST(CrashReport, EndsTheRunWhateverRetriesAreLeft) {
+  SKIP_UNDER_SANITIZER();
+  auto r = synth("fail,null", {"--test-threads", "1"}, {{"JUX_TEST_RETRIES", "3"}});
+  EXPECT_EQ(r.signal, SIGABRT);
+  EXPECT_EQ(r.err, signal_report("t00001_null", "SIGSEGV", SIGSEGV));
+  EXPECT_EQ(r.out, "\nrunning 2 tests\ntest t00000_fail ... FAILED\ntest t00001_null ... ");
+}
+
 // Two workers fault at once: one report, whole, and one abort.
 TEST(CrashReport, TwoFaultsAtOnceGiveOneReport) {
   SKIP_UNDER_SANITIZER();

@@ -169,5 +169,19 @@ TEST_F(Interruption, DuringABlessNoTemporaryFileIsLeft) {
   EXPECT_TRUE(size == before.size() || size == 50000000u) << size;
 }
 
+// Tool runs ended by an interruption fail their tests, which are not tried
+// again: each test started its tool once.
+TEST_F(Interruption, EndedToolsAreNotRetried) {
+  default_tool(note_pids("$$") + "exec sleep 1000\n");
+  pid_t run = start_suite({"--test-threads", "2", "--exact", "golden_stop_all", "golden_setup"},
+                          {{"JUX_TEST_RETRIES", "5"}});
+  ASSERT_TRUE(wait_for_tools(2));
+  ASSERT_EQ(::kill(run, SIGINT), 0);
+  EXPECT_TRUE(died_of(run, SIGINT));
+  EXPECT_EQ(check::read_file(err_file()), "test run interrupted: 2 of 2 tests had not finished\n");
+  EXPECT_EQ(noted_pids().size(), 2u);
+  EXPECT_EQ(check::sandbox_dirs(tmp()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace golden_check

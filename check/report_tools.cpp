@@ -65,13 +65,13 @@ for n, line in enumerate(data.split(b"\n")[:-1], 1):
   return result.err.empty() ? "python3 failed" : result.err;
 }
 
-std::string junit_schema_problem(std::string_view document) {
+std::string junit_schema_problem(std::string_view document, const std::vector<std::string>& schemas) {
   const fs::path file = scratch("report.xml", document);
   std::string problems;
-  for (const char* schema : {"junit-10.xsd", "junit-4.xsd"}) {
+  for (const std::string& schema : schemas) {
     const auto result = run({.program = "/usr/bin/env",
                              .args = {"xmllint", "--noout", "--schema", (schema_dir() / schema).string(), file.string()}});
-    if (result.status != 0) problems += std::string(schema) + ": " + result.err + result.out;
+    if (result.status != 0) problems += schema + ": " + result.err + result.out;
   }
   return problems;
 }

@@ -23,9 +23,10 @@ std::string json_lines_problem(std::string_view out);
 bool junit_schemas_present();
 inline constexpr const char* kNoJunitSchemas = "no JUnit schemas in ../shared/junit beside the checkout";
 
-// Empty when `document` validates against both JUnit schemas; otherwise
-// xmllint's complaints.
-std::string junit_schema_problem(std::string_view document);
+// Empty when `document` validates against both JUnit schemas (or those
+// named, as "junit-10.xsd"); otherwise xmllint's complaints.
+std::string junit_schema_problem(std::string_view document,
+                                 const std::vector<std::string>& schemas = {"junit-10.xsd", "junit-4.xsd"});
 
 // The text an XML reader gets from the <system-out> of the testcase named
 // `name` (empty when there is none).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/try.hpp"
+#include "platform/output.hpp"
 
 #include "runner/execution/interruption.hpp"
 #include "runner/report/blessed_files.hpp"
@@ -14,13 +15,14 @@
 #include "runner/report/make_report_writer.hpp"
 #include "runner/report/report_pair.hpp"
 #include "runner/report/run_tally.hpp"
+#include "runner/report/write_text.hpp"
 #include "runner/terminal/color_in_effect.hpp"
 #include "runner/terminal/make_terminal.hpp"
 
 namespace runner {
 
 base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<const TestEntry> table,
-                                           const ExecutionSettings& settings) {
+                                           const ExecutionSettings& settings, const RunHooks& hooks) {
   std::unique_ptr<Terminal> terminal = color_in_effect(options) ? make_terminal() : make_plain_terminal();
   WriterSettings writer_settings{color_in_effect(options), settings.threads == 1, options.timing};
   std::unique_ptr<ReportWriter> writer = make_report_writer(options, writer_settings, *terminal);
@@ -32,6 +34,7 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
     JUX_TRY(check_junit_file(*options.junit_file));
     writer = report_pair(std::move(writer), make_junit_file_writer(*options.junit_file));
   }
+  if (hooks.before_run) JUX_TRY(hooks.before_run());
 
   RunTally tally;
   tally.show_output = options.show_output;
@@ -58,7 +61,18 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
   auto report = hold_report();
   auto passed = writer->run_finish(tally);
   JUX_TRY(passed);
-  return passed.value();
+  if (!hooks.after_run) return passed.value();
+  const bool human = options.format == ReportFormat::Pretty || options.format == ReportFormat::Terse;
+  const RunEndNote note = hooks.after_run(RunEnd{table.size(), tally.total, tally.filtered_out, tally.passed,
+                                                  tally.failed, tally.ignored, human});
+  if (!note.lines.empty()) {
+    if (human) {
+      JUX_TRY(write_plain(*terminal, note.lines));
+    } else {
+      JUX_TRY(platform::write_all(platform::Stream::Err, note.lines));
+    }
+  }
+  return passed.value() && !note.fails_run;
 }
 
 }  // namespace runner

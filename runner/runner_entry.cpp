@@ -44,6 +44,9 @@ ExecutionSettings execution_settings(const RunOptions& options) {
   auto threads = effective_thread_count(options);
   if (!threads) stop(threads.error());
   settings.threads = threads.value();
+  auto retries = settings::retries();
+  if (!retries) stop(retries.error());
+  settings.retries = retries.value();
   auto stack = settings::min_stack();
   if (!stack) stop(stack.error());
   if (stack.value()) platform::set_default_stack_size(*stack.value());
@@ -51,7 +54,7 @@ ExecutionSettings execution_settings(const RunOptions& options) {
 }
 }  // namespace
 
-void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests) {
+void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests, const RunHooks& hooks) {
   // A closed standard output must be a write error of the report, not a death.
   platform::ignore_broken_pipe();
   // What tests print with capture off reaches the console byte for byte.
@@ -89,7 +92,7 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   // line by line, in step with the report, instead of when the process ends.
   install_stream_capture();
   if (!options.no_capture) install_capture_hooks();
-  auto passed = run_console(options, tests, settings);
+  auto passed = run_console(options, tests, settings, hooks);
   remove_failure_hook();
 
   // However the run ended (a report that could not be written, --fail-fast,

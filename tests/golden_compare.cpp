@@ -7,10 +7,12 @@
 #include "platform/path_kind.hpp"
 #include "runner/report/blessed_files.hpp"
 #include "runner/core/golden_settings.hpp"
+#include "tests/actual_outputs.hpp"
 #include "tests/check.hpp"
 #include "tests/fixture_paths.hpp"
 #include "tests/golden_files.hpp"
 #include "tests/tool_command.hpp"
+#include "tests/workflow_settings.hpp"
 #include "text/debug_form.hpp"
 #include "text/line_diff.hpp"
 
@@ -63,23 +65,33 @@ bool blessed(const std::filesystem::path& path, std::string_view actual, Matches
   return true;
 }
 
+// With JUX_ACTUAL_DIR, a file that is missing, unreadable or says no to
+// `actual` leaves the actual bytes in that folder.
+template <class Matches>
+void keep_if_differs(const std::filesystem::path& path, std::string_view actual, Matches matches) {
+  if (!workflow_settings().actual_dir) return;
+  auto bytes = platform::read_file(path);
+  if (!bytes || !matches(bytes.value())) keep_actual(path, actual);
+}
+
 }  // namespace
 
 void check_exit_code(const platform::CapturedRun& run, std::string_view golden_case, runner::SourceLocation loc) {
   const std::int32_t actual = exit_code(run);
-  if (runner::golden_settings().bless) {
-    auto matches = [&](std::string_view bytes) { return holds_exit_code(bytes, actual); };
-    if (blessed(golden_file(golden_case, ".exitcode"), std::to_string(actual) + "\n", matches)) return;
-  }
+  const std::filesystem::path path = golden_file(golden_case, ".exitcode");
+  const std::string actual_bytes = std::to_string(actual) + "\n";
+  auto matches = [&](std::string_view bytes) { return holds_exit_code(bytes, actual); };
+  if (runner::golden_settings().bless && blessed(path, actual_bytes, matches)) return;
+  keep_if_differs(path, actual_bytes, matches);
   check_equal(actual, golden_exit_code(golden_case), "exit code mismatch for " + std::string(golden_case), loc);
 }
 
 void check_stdout(const platform::CapturedRun& run, std::string_view golden_case, runner::SourceLocation loc) {
   const std::string_view actual = run.stdout_bytes.view();
   const std::filesystem::path path = golden_file(golden_case, ".stdout");
-  if (runner::golden_settings().bless) {
-    if (blessed(path, actual, [&](std::string_view bytes) { return bytes == actual; })) return;
-  }
+  auto matches = [&](std::string_view bytes) { return bytes == actual; };
+  if (runner::golden_settings().bless && blessed(path, actual, matches)) return;
+  keep_if_differs(path, actual, matches);
   const std::string expected = golden_stdout(golden_case);
   if (runner::golden_settings().diff && actual != expected) {
     check_equal_explained(actual, expected, text::unified_diff(expected, actual, text::display_path(path), "actual"),

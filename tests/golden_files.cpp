@@ -5,6 +5,7 @@
 #include "platform/file_io.hpp"
 #include "tests/check.hpp"
 #include "tests/fixture_paths.hpp"
+#include "tests/unused_goldens.hpp"
 #include "text/debug_form.hpp"
 #include "text/parse_int.hpp"
 #include "text/utf8.hpp"
@@ -35,7 +36,9 @@ std::string read_failure(const std::filesystem::path& path, const platform::IoEr
 }  // namespace
 
 std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension) {
-  return golden_dir() / (std::string(golden_case) + std::string(extension));
+  std::filesystem::path path = golden_dir() / (std::string(golden_case) + std::string(extension));
+  note_golden_read(path);
+  return path;
 }
 
 bool holds_exit_code(std::string_view bytes, std::int32_t code) {

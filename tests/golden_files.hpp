@@ -8,7 +8,8 @@
 
 namespace golden {
 
-// The golden directory joined with the case name and `extension` (".stdout").
+// The golden directory joined with the case name and `extension` (".stdout"),
+// noted as read by this run.
 std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension);
 
 // <case>.exitcode: one decimal integer, white space around it allowed. Fails

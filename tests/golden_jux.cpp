@@ -10,6 +10,7 @@
 #include "runner/runner.hpp"
 #include "tests/check.hpp"
 #include "tests/golden_compare.hpp"
+#include "tests/golden_workflow.hpp"
 #include "tests/sandbox_home.hpp"
 #include "tests/tool_command.hpp"
 
@@ -148,6 +149,6 @@ const auto kTests = std::to_array<runner::TestEntry>({
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = platform::program_args(argc, argv);
-  runner::runner_entry(args, golden::kTests);
+  runner::runner_entry(args, golden::kTests, golden::golden_workflow_hooks());
   return 0;
 }

@@ -56,6 +56,25 @@ base::Result<bool, RunnerStop> on_off(const char* name) {
   return named_value(name, *value, "0 or 1");
 }
 
+base::Result<std::optional<std::string>, RunnerStop> one_of(const char* name, std::span<const std::string_view> values) {
+  auto value = read(name);
+  if (!value || std::find(values.begin(), values.end(), *value) != values.end()) return value;
+  std::string should_be;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i != 0) should_be += i + 1 == values.size() ? " or " : ", ";
+    should_be += values[i];
+  }
+  return named_value(name, *value, should_be);
+}
+
+base::Result<std::size_t, RunnerStop> retries() {
+  const auto value = read(kRetries);
+  if (!value) return std::size_t{0};
+  auto count = text::parse_usize(*value);
+  if (!count) return named_value(kRetries, *value, "a number");
+  return count.value();
+}
+
 std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value) {
   const std::size_t dot = value.find('.');
   std::string_view whole = value.substr(0, dot);
@@ -82,10 +101,10 @@ base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> tool_timeout()
   return limit;
 }
 
-base::Result<std::optional<std::filesystem::path>, RunnerStop> path(const char* name) {
+base::Result<std::optional<std::filesystem::path>, RunnerStop> path(const char* name, std::string_view should_be) {
   const auto value = platform::env_var(name);
   if (!value) return std::optional<std::filesystem::path>();
-  if (value->empty()) return named_value(name, *value, "a file path");
+  if (value->empty()) return named_value(name, *value, should_be);
   return std::optional<std::filesystem::path>(*value);
 }
 

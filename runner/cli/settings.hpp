@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ inline constexpr const char* kTimeDoctest = "JUX_TEST_TIME_DOCTEST";
 inline constexpr const char* kBless = "JUX_BLESS";
 inline constexpr const char* kDiff = "JUX_DIFF";
 inline constexpr const char* kToolTimeout = "JUX_TOOL_TIMEOUT";
+inline constexpr const char* kActualDir = "JUX_ACTUAL_DIR";
+inline constexpr const char* kUnusedGoldens = "JUX_UNUSED_GOLDENS";
+inline constexpr const char* kReview = "JUX_REVIEW";
+inline constexpr const char* kRetries = "JUX_TEST_RETRIES";
 // Names fixed by the test protocol of Bazel, which other engines follow.
 inline constexpr const char* kTotalShards = "TEST_TOTAL_SHARDS";
 inline constexpr const char* kShardIndex = "TEST_SHARD_INDEX";
@@ -38,8 +43,10 @@ inline constexpr const char* kBacktrace = "JUX_BACKTRACE";
 
 std::optional<std::string> read(const char* name);
 
-// A path setting: any bytes but the empty text, which is an error.
-base::Result<std::optional<std::filesystem::path>, RunnerStop> path(const char* name);
+// A path setting: any bytes but the empty text, which is an error
+// ("should be a file path").
+base::Result<std::optional<std::filesystem::path>, RunnerStop> path(const char* name,
+                                                                    std::string_view should_be = "a file path");
 
 // Present with any value but "0".
 bool switched_on(const char* name);
@@ -57,6 +64,10 @@ BacktraceStyle backtrace();
 
 // Absent or "0": off; "1": on.
 base::Result<bool, RunnerStop> on_off(const char* name);
+// Absent, or one of `values` ("warn or fail" in the message).
+base::Result<std::optional<std::string>, RunnerStop> one_of(const char* name, std::span<const std::string_view> values);
+// Absent, or how many more tries a failing test gets.
+base::Result<std::size_t, RunnerStop> retries();
 // Absent, or a positive decimal number of seconds ("30", "2.5").
 base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> tool_timeout();
 // A positive decimal number of seconds with at most nine decimals' worth of

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "runner/core/test_entry.hpp"
 
@@ -14,12 +15,26 @@ namespace runner {
 
 struct TestOutcome {
   enum class Kind { Passed, Failed, FailedWithMessage, Ignored, TimeLimitExceeded };
+  // A failed try before the last one, when failing tests are tried again.
+  struct EarlierTry {
+    Kind kind = Kind::Failed;
+    std::string message;  // FailedWithMessage only
+    std::string captured;
+  };
   Kind kind = Kind::Passed;
   std::string message;  // FailedWithMessage only
+  // The tries before this one, all failed, oldest first, and how many tries
+  // the test could have in all; without retries none and one.
+  std::vector<EarlierTry> earlier_tries;
+  std::size_t tries_allowed = 1;
 
-  bool failing() const {
-    return kind == Kind::Failed || kind == Kind::FailedWithMessage || kind == Kind::TimeLimitExceeded;
+  bool failing() const { return failing_kind(kind); }
+  static bool failing_kind(Kind k) {
+    return k == Kind::Failed || k == Kind::FailedWithMessage || k == Kind::TimeLimitExceeded;
   }
+  // Passed, but only on a later try.
+  bool flaky() const { return kind == Kind::Passed && !earlier_tries.empty(); }
+  std::size_t try_number() const { return earlier_tries.size() + 1; }
 };
 
 struct FinishedTest {

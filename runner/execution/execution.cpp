@@ -115,7 +115,7 @@ RunStatus execute_run(const RunOptions& options, std::span<const TestEntry> tabl
   JUX_TRY(sink(FilteredCount{prepared.filtered_out}));
   JUX_TRY(sink(RunStart{prepared.tests.size(), prepared.shuffle_seed}));
 
-  RunState run{options, {options.no_capture, options.timing}, std::move(prepared.tests)};
+  RunState run{options, {options.no_capture, options.timing, settings.retries}, std::move(prepared.tests)};
   // Workers still running when the loop returns early are detached with
   // their handles: they finish into the queue, which outlives them.
   if (settings.threads == 1) return serial_loop(run, sink);

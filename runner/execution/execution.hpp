@@ -19,6 +19,7 @@ using EventSink = std::function<platform::Status(RunEvent)>;
 
 struct ExecutionSettings {
   std::size_t threads = 1;  // tests run at once: the run's effective_thread_count
+  std::size_t retries = 0;  // more tries a failing test gets (JUX_TEST_RETRIES)
   // How long a test may run before it is announced as slow. The runner's
   // own tests shorten it; everyone else keeps the default.
   std::chrono::steady_clock::duration slow_after = kSlowTestAfter;

@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<std::size_t> g_planned{0};
 std::atomic<std::size_t> g_finished{0};
+std::atomic<bool> g_interrupted{false};
 
 std::timed_mutex& report_mutex() {
   static auto* mutex = new std::timed_mutex;  // never destroyed: held until the process ends
@@ -28,6 +29,7 @@ std::timed_mutex& report_mutex() {
 constexpr std::chrono::seconds kReportWait{2};
 
 void end_run() {
+  g_interrupted.store(true);
   (void)report_mutex().try_lock_for(kReportWait);  // kept: nothing more is reported
   end_leftovers();
   (void)platform::write_all(platform::Stream::Err, interrupted_line(g_planned.load(), g_finished.load()));
@@ -47,6 +49,8 @@ void end_leftovers() {
   platform::remove_temp_dirs_for_good();
   platform::remove_temp_files_for_good();
 }
+
+bool run_interrupted() { return g_interrupted.load(); }
 
 void note_tests_planned(std::size_t count) { g_planned.store(count); }
 void note_test_finished() { g_finished.fetch_add(1); }

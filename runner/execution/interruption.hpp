@@ -19,6 +19,9 @@ void watch_interruptions();
 // there; none can be started afterwards. Just before the process ends.
 void end_leftovers();
 
+// Whether an interruption is ending the run; any thread.
+bool run_interrupted();
+
 // The run's progress, for the interrupted line.
 void note_tests_planned(std::size_t count);
 void note_test_finished();

@@ -4,11 +4,13 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/exception_type.hpp"
 #include "runner/failure/abort_report.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"
+#include "runner/execution/interruption.hpp"
 #include "runner/execution/judge_outcome.hpp"
 #include "runner/core/test_failure.hpp"
 
@@ -50,7 +52,14 @@ std::optional<FailurePayload> run_guarded(const TestEntry& entry) {
 }
 }  // namespace
 
-void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer) {
+namespace {
+struct Try {
+  TestOutcome outcome;
+  std::optional<std::chrono::nanoseconds> exec_time;
+  std::string captured;
+};
+
+Try run_try(const BodySettings& settings, const SelectedTest& test, const CaptureTarget& buffer) {
   if (!settings.no_capture) set_capture_target(buffer);
   std::optional<std::chrono::steady_clock::time_point> started;
   if (settings.timing) started = std::chrono::steady_clock::now();
@@ -60,12 +69,25 @@ void run_body(const BodySettings& settings, SelectedTest test, Results& results,
   std::optional<std::chrono::nanoseconds> exec_time;
   if (started) exec_time = std::chrono::steady_clock::now() - *started;
   set_capture_target(nullptr);
-
   TestOutcome outcome = judge_outcome(test.entry, payload, settings.timing, exec_time);
   // Its message stands in the captured output already; one copy is enough.
   payload.reset();
-  FinishedTest finished{test.index, std::move(test.entry), std::move(outcome), exec_time, buffer->take()};
-  results.push(std::move(finished));
+  return {std::move(outcome), exec_time, buffer->take()};
+}
+}  // namespace
+
+void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer) {
+  Try last = run_try(settings, test, buffer);
+  std::vector<TestOutcome::EarlierTry> earlier;
+  while (last.outcome.failing() && earlier.size() < settings.retries && !run_interrupted()) {
+    earlier.push_back({last.outcome.kind, std::move(last.outcome.message), std::move(last.captured)});
+    last = run_try(settings, test, buffer);
+  }
+  if (settings.retries != 0) {
+    last.outcome.earlier_tries = std::move(earlier);
+    last.outcome.tries_allowed = settings.retries + 1;
+  }
+  results.push(FinishedTest{test.index, std::move(test.entry), std::move(last.outcome), last.exec_time, std::move(last.captured)});
 }
 
 base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodySettings& settings, bool run_tests,

@@ -22,6 +22,7 @@ using Results = ResultQueue<FinishedTest>;
 struct BodySettings {
   bool no_capture = false;
   std::optional<TimingOptions> timing;
+  std::size_t retries = 0;  // more tries a failing test gets
 };
 
 // Starts the test and gives its worker, or nothing when no worker was made:
@@ -32,7 +33,8 @@ base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodyS
                                            const std::shared_ptr<Results>& results);
 
 // Runs the body with its output captured into `buffer`, judges it and
-// queues the result.
+// queues the result. A failing body runs again, up to `settings.retries`
+// more times, unless the run is being interrupted.
 void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer);
 
 }  // namespace runner

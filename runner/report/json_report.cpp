@@ -19,6 +19,25 @@ std::string_view result_event(TestOutcome::Kind kind) {
   }
 }
 
+// Tried more than once: which try this result is and the failed tries
+// before it, as fields after the usual ones that a reader may pass over.
+void append_tries(std::string& line, const TestOutcome& outcome) {
+  if (outcome.earlier_tries.empty()) return;
+  append_json_number(line, "try", outcome.try_number());
+  append_json_number(line, "tries_allowed", outcome.tries_allowed);
+  line += ", \"failed_tries\": [";
+  for (std::size_t i = 0; i < outcome.earlier_tries.size(); ++i) {
+    const auto& failed = outcome.earlier_tries[i];
+    line += i == 0 ? "{ \"try\": " : ", { \"try\": ";
+    line += std::to_string(i + 1);
+    if (!failed.captured.empty()) append_json_string(line, "stdout", text::decode_lossy(failed.captured));
+    if (failed.kind == TestOutcome::Kind::FailedWithMessage) append_json_string(line, "message", failed.message);
+    if (failed.kind == TestOutcome::Kind::TimeLimitExceeded) line += ", \"reason\": \"time limit exceeded\"";
+    line += " }";
+  }
+  line += "]";
+}
+
 class JsonReport final : public ReportWriter {
  public:
   explicit JsonReport(Terminal& terminal) : terminal_(terminal) {}
@@ -63,6 +82,7 @@ class JsonReport final : public ReportWriter {
       default:
         break;
     }
+    append_tries(line, outcome);
     return emit(line + " }");
   }
 

@@ -56,6 +56,28 @@ struct FinishedCase {
   std::string captured;
 };
 
+// A failure's attributes: `type` and, when the failure carries one, `message`.
+void append_failure_attributes(std::string& out, TestOutcome::Kind kind, const std::string& message) {
+  using Kind = TestOutcome::Kind;
+  if (kind == Kind::FailedWithMessage) out += " message=\"" + xml_escape(message) + "\"";
+  out += kind == Kind::TimeLimitExceeded ? " type=\"timeout\"" : " type=\"assert\"";
+}
+
+// A failed try kept beside the test's own result (`element` flakyFailure or
+// rerunFailure), with that try's output.
+void append_try(std::string& out, std::string_view element, const TestOutcome::EarlierTry& failed) {
+  out += '<';
+  out += element;
+  append_failure_attributes(out, failed.kind, failed.message);
+  if (failed.captured.empty()) {
+    out += "/>";
+    return;
+  }
+  out += "><system-out>" + wrap_cdata(failed.captured) + "</system-out></";
+  out += element;
+  out += '>';
+}
+
 void append_testcase(std::string& out, const FinishedCase& test, bool show_output) {
   using Kind = TestOutcome::Kind;
   if (test.outcome.kind == Kind::Ignored) return;  // counted in skipped only
@@ -69,28 +91,37 @@ void append_testcase(std::string& out, const FinishedCase& test, bool show_outpu
   out += seconds_text(test.duration);
   out += '"';
 
+  const auto& earlier = test.outcome.earlier_tries;
   switch (test.outcome.kind) {
     case Kind::Passed:
-      if (test.captured.empty() || !show_output) {
+      if (earlier.empty() && (test.captured.empty() || !show_output)) {
         out += "/>";
-      } else {
-        out += "><system-out>" + wrap_cdata(test.captured) + "</system-out></testcase>";
+        return;
       }
-      return;
-    case Kind::TimeLimitExceeded:
-      out += "><failure type=\"timeout\"/></testcase>";
-      return;
-    case Kind::Failed:
-    case Kind::FailedWithMessage:
       out += '>';
-      if (test.outcome.kind == Kind::Failed) {
-        out += "<failure type=\"assert\"/>";
-      } else {
-        out += "<failure message=\"" + xml_escape(test.outcome.message) + "\" type=\"assert\"/>";
-      }
-      if (!test.captured.empty()) out += "<system-out>" + wrap_cdata(test.captured) + "</system-out>";
+      for (const auto& failed : earlier) append_try(out, "flakyFailure", failed);
+      if (!test.captured.empty() && show_output) out += "<system-out>" + wrap_cdata(test.captured) + "</system-out>";
       out += "</testcase>";
       return;
+    case Kind::TimeLimitExceeded:
+    case Kind::Failed:
+    case Kind::FailedWithMessage: {
+      // Tried more than once, every try failed: the first try is the
+      // failure, each later one a rerun failure.
+      std::vector<TestOutcome::EarlierTry> tries = earlier;
+      tries.push_back({test.outcome.kind, test.outcome.message, test.captured});
+      const TestOutcome::EarlierTry& first = tries.front();
+      out += "><failure";
+      append_failure_attributes(out, first.kind, first.message);
+      out += "/>";
+      for (std::size_t i = 1; i < tries.size(); ++i) append_try(out, "rerunFailure", tries[i]);
+      // A time-limit failure does not carry its output.
+      if (!first.captured.empty() && first.kind != Kind::TimeLimitExceeded) {
+        out += "<system-out>" + wrap_cdata(first.captured) + "</system-out>";
+      }
+      out += "</testcase>";
+      return;
+    }
     case Kind::Ignored:
       return;
   }

@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "runner/report/blessed_files.hpp"
+#include "runner/report/flaky_tests.hpp"
 #include "runner/report/encode/seconds_text.hpp"
 #include "runner/report/report_lines.hpp"
 #include "runner/report/report_sections.hpp"
@@ -45,13 +46,20 @@ class PrettyWriter final : public ReportWriter {
   platform::Result<bool> run_finish(RunTally& tally) override {
     JUX_TRY(write_closing(terminal_, settings_.colour, tally));
     JUX_TRY(write_blessed_files(terminal_, tally.blessed));
+    JUX_TRY(write_flaky_tests(terminal_, tally.flaky));
     return tally.failed == 0;
   }
 
  private:
   platform::Status put_result_word(const TestEntry& entry, const TestOutcome& outcome) {
     switch (outcome.kind) {
-      case Kind::Passed: return coloured(Green, "ok");
+      case Kind::Passed:
+        if (outcome.flaky()) {
+          JUX_TRY(coloured(Green, "ok"));
+          return coloured(Yellow, " (flaky: passed on try " + std::to_string(outcome.try_number()) + " of " +
+                                      std::to_string(outcome.tries_allowed) + ")");
+        }
+        return coloured(Green, "ok");
       case Kind::Failed:
       case Kind::FailedWithMessage: return coloured(Red, "FAILED");
       case Kind::TimeLimitExceeded: return coloured(Red, "FAILED (time limit exceeded)");

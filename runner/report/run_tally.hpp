@@ -19,6 +19,14 @@ class LogFile;  // runner/report/log_file.hpp
 // --bench they are selected but not run), so it stays at zero.
 inline constexpr std::size_t kMeasuredBenchmarks = 0;
 
+// One finished test in a section of the closing report.
+struct TalliedTest {
+  TestEntry entry;
+  std::string captured;
+  // Each earlier failed try's output, when failing tests are tried again.
+  std::vector<std::string> earlier_tries;
+};
+
 struct RunTally {
   std::size_t total = 0;
   std::size_t passed = 0;
@@ -26,10 +34,12 @@ struct RunTally {
   std::size_t ignored = 0;
   std::size_t filtered_out = 0;
   std::optional<std::chrono::nanoseconds> run_time;
-  std::vector<std::pair<TestEntry, std::string>> successes;
-  std::vector<std::pair<TestEntry, std::string>> failures;
-  std::vector<std::pair<TestEntry, std::string>> ignores;
-  std::vector<std::pair<TestEntry, std::string>> time_failures;
+  std::vector<TalliedTest> successes;
+  std::vector<TalliedTest> failures;
+  std::vector<TalliedTest> ignores;
+  std::vector<TalliedTest> time_failures;
+  // Tests that passed only on a later try, named after the summary.
+  std::vector<std::string> flaky;
   LogFile* log = nullptr;
   bool show_output = false;
   // Golden files written by a blessing run, named after the summary.

@@ -2,6 +2,7 @@
 
 #include "base/try.hpp"
 #include "runner/report/blessed_files.hpp"
+#include "runner/report/flaky_tests.hpp"
 #include "runner/report/report_lines.hpp"
 #include "runner/report/report_sections.hpp"
 #include "runner/report/write_text.hpp"
@@ -38,13 +39,14 @@ class TerseWriter final : public ReportWriter {
 
   platform::Result<bool> run_finish(RunTally& tally) override {
     JUX_TRY(write_closing(terminal_, settings_.colour, tally));
-    if (planned_total_ == 1 && tally.ignores.size() == 1 && tally.ignores.front().first.ignore_message) {
-      const TestEntry& entry = tally.ignores.front().first;
+    if (planned_total_ == 1 && tally.ignores.size() == 1 && tally.ignores.front().entry.ignore_message) {
+      const TestEntry& entry = tally.ignores.front().entry;
       std::string line = "test: " + std::string(entry.name) + ", ignore_message: " +
                          std::string(*entry.ignore_message) + "\n\n";
       JUX_TRY(write_plain(terminal_, line));
     }
     JUX_TRY(write_blessed_files(terminal_, tally.blessed));
+    JUX_TRY(write_flaky_tests(terminal_, tally.flaky));
     return tally.failed == 0;
   }
 

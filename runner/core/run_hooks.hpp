@@ -1,0 +1,38 @@
+#pragma once
+// What a suite adds to a console run without the runner knowing what it is:
+// a step before the first test and lines after the summary.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "runner/core/run_failure.hpp"
+
+namespace runner {
+
+// What a finished run was, for the lines after its summary.
+struct RunEnd {
+  std::size_t suite_size = 0;    // tests in the table
+  std::size_t selected = 0;      // tests the run was to run
+  std::size_t filtered_out = 0;  // by filters, skips or shards
+  std::size_t passed = 0;
+  std::size_t failed = 0;
+  std::size_t ignored = 0;
+  bool human_report = false;     // pretty or terse on standard output
+};
+
+struct RunEndNote {
+  // After the summary of a human report; on standard error with any other
+  // format. May be empty.
+  std::string lines;
+  bool fails_run = false;  // the run then ends with status 101
+};
+
+struct RunHooks {
+  // Once, before the first report line; an error stops the run.
+  std::function<RunStatus()> before_run;
+  // Once, after the summary and what the report writes after it.
+  std::function<RunEndNote(const RunEnd&)> after_run;
+};
+
+}  // namespace runner
