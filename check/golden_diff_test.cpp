@@ -42,5 +42,24 @@ TEST_F(GoldenDiff, OnlyForOutputComparisonsWhenAskedFor) {
   EXPECT_EQ(exit_code.out.find("+++ actual"), std::string::npos) << exit_code.out;
 }
 
+// On a colour terminal the changed characters of a paired line are
+// highlighted, a highlighted blank shown as a middle dot; a line without a
+// partner shows only its trailing blanks. Without colour the text is as above.
+TEST_F(GoldenDiff, HighlightsChangesWithinALineInColour) {
+  golden("list_empty.stdout", "listeners: 1 \nextra\tline\r\n");
+  const check::EnvChanges env = {{"JUX_DIFF", "1"}, {"TERM", "xterm-256color"}, {"HOME", tmp().string()}};
+  auto r = suite({"--color", "always", "--exact", "golden_list_empty"}, env);
+  EXPECT_EQ(r.status, 101);
+  const std::string red = "\x1b[31m", green = "\x1b[32m", reset = "\x1b(B\x1b[m";
+  const std::string hunk = "@@ -1,2 +1 @@\n"
+                           "-listeners: " + red + "1\u00B7" + reset + "\n"
+                           "-extra\\tline\\r\n"
+                           "+listeners: " + green + "0" + reset + "\n\n";
+  EXPECT_NE(r.out.find(hunk), std::string::npos) << r.out;
+  auto plain = suite({"--color", "never", "--exact", "golden_list_empty"}, env);
+  EXPECT_NE(plain.out.find("@@ -1,2 +1 @@\n-listeners: 1 \n-extra\\tline\\r\n+listeners: 0\n\n"), std::string::npos)
+      << plain.out;
+}
+
 }  // namespace
 }  // namespace golden_check

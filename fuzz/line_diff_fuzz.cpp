@@ -1,7 +1,9 @@
 // The line diff: applied to the golden text the way patch(1) applies it
 // (hunks at their stated lines, context and deleted lines checked), the
-// diff gives the actual text; equal texts give no diff. Input: two bytes
-// that say where the golden text ends, then both texts.
+// diff gives the actual text; equal texts give no diff. Its highlighted
+// stretches lie in order within the text of its changed lines, on the side
+// they claim. Input: two bytes that say where the golden text ends, then
+// both texts.
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.hpp"
+#include "text/diff_marks.hpp"
 #include "text/line_diff.hpp"
 #include "text/utf8.hpp"
 
@@ -120,6 +123,19 @@ std::string apply(const std::string& diff, std::string_view golden) {
   return out;
 }
 
+// Each mark is not empty, after the one before it, and inside one "-" or
+// "+" line of a hunk (after its sign, before its line feed) of the side it names.
+void check_marks(const std::string& diff) {
+  std::size_t at = diff.find('\n', diff.find('\n') + 1) + 1;  // after the two headers
+  for (const text::DiffMark& mark : text::diff_marks(diff)) {
+    FUZZ_CHECK(mark.length > 0 && mark.offset >= at && mark.length <= diff.size() - mark.offset, diff);
+    const std::size_t line = diff.rfind('\n', mark.offset - 1) + 1;
+    FUZZ_CHECK(mark.offset > line && diff[line] == (mark.added ? '+' : '-'), diff);
+    FUZZ_CHECK(diff.find('\n', mark.offset) >= mark.offset + mark.length, diff);
+    at = mark.offset + mark.length;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -131,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string diff = text::unified_diff(golden, actual, "golden", "actual");
   if (golden == actual) return FUZZ_CHECK(diff.empty(), diff), 0;
   FUZZ_CHECK(apply(diff, golden) == actual, diff);
+  check_marks(diff);
   return 0;
 }

@@ -9,8 +9,9 @@
 namespace golden {
 namespace {
 
-[[noreturn]] void fail(std::string message, runner::SourceLocation loc, std::string_view explanation = {}) {
-  runner::fail_test(std::move(message), loc, explanation);
+[[noreturn]] void fail(std::string message, runner::SourceLocation loc, std::string_view explanation = {},
+                       const runner::TextMarks& marks = {}) {
+  runner::fail_test(std::move(message), loc, explanation, marks);
 }
 
 std::string equality_message(std::string_view what, std::string_view left, std::string_view right) {
@@ -57,9 +58,9 @@ void check_equal(std::string_view left_bytes, std::string_view right_bytes, runn
 }
 
 void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
-                           runner::SourceLocation loc) {
+                           const runner::TextMarks& marks, runner::SourceLocation loc) {
   if (left_bytes == right_bytes) return;
-  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc, explanation);
+  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc, explanation, marks);
 }
 
 void check_true(bool condition, std::string_view condition_text, runner::SourceLocation loc) {

@@ -12,6 +12,7 @@
 
 #include "base/result.hpp"
 #include "runner/core/test_failure.hpp"
+#include "runner/core/text_marks.hpp"
 
 namespace golden {
 
@@ -22,8 +23,10 @@ void check_equal(std::int32_t left, std::int32_t right, std::string_view message
 void check_equal(std::string_view left_bytes, std::string_view right_bytes,
                  runner::SourceLocation loc = runner::SourceLocation::current());
 // The same, with `explanation` written to the test's output after the abort
-// report when the check fails.
+// report when the check fails; `marks` (within `explanation`) are what a
+// colour terminal highlights.
 void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
+                           const runner::TextMarks& marks = {},
                            runner::SourceLocation loc = runner::SourceLocation::current());
 // "assertion failed: <condition_text>"; pass the condition's source text as written.
 void check_true(bool condition, std::string_view condition_text,

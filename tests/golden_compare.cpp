@@ -14,6 +14,7 @@
 #include "tests/tool_command.hpp"
 #include "tests/workflow_settings.hpp"
 #include "text/debug_form.hpp"
+#include "text/diff_marks.hpp"
 #include "text/line_diff.hpp"
 
 namespace golden {
@@ -74,6 +75,13 @@ void keep_if_differs(const std::filesystem::path& path, std::string_view actual,
   if (!bytes || !matches(bytes.value())) keep_actual(path, actual);
 }
 
+// The changed characters of the diff's lines, for a colour terminal.
+runner::TextMarks diff_marks(std::string_view diff) {
+  runner::TextMarks marks;
+  for (const text::DiffMark& mark : text::diff_marks(diff)) marks.push_back({mark.offset, mark.length, mark.added});
+  return marks;
+}
+
 }  // namespace
 
 void check_exit_code(const platform::CapturedRun& run, std::string_view golden_case, runner::SourceLocation loc) {
@@ -94,8 +102,8 @@ void check_stdout(const platform::CapturedRun& run, std::string_view golden_case
   keep_if_differs(path, actual, matches);
   const std::string expected = golden_stdout(golden_case);
   if (runner::golden_settings().diff && actual != expected) {
-    check_equal_explained(actual, expected, text::unified_diff(expected, actual, text::display_path(path), "actual"),
-                          loc);
+    const std::string diff = text::unified_diff(expected, actual, text::display_path(path), "actual");
+    check_equal_explained(actual, expected, diff, diff_marks(diff), loc);
   }
   check_equal(actual, expected, loc);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/core/test_entry.hpp"
+#include "runner/core/text_marks.hpp"
 
 namespace runner {
 
@@ -20,6 +21,7 @@ struct TestOutcome {
     Kind kind = Kind::Failed;
     std::string message;  // FailedWithMessage only
     std::string captured;
+    TextMarks marks;  // within `captured`
   };
   Kind kind = Kind::Passed;
   std::string message;  // FailedWithMessage only
@@ -43,6 +45,7 @@ struct FinishedTest {
   TestOutcome outcome;
   std::optional<std::chrono::nanoseconds> exec_time;
   std::string captured;
+  TextMarks marks;  // within `captured`
 };
 
 struct FilteredCount { std::size_t count; };

@@ -57,6 +57,7 @@ struct Try {
   TestOutcome outcome;
   std::optional<std::chrono::nanoseconds> exec_time;
   std::string captured;
+  TextMarks marks;
 };
 
 Try run_try(const BodySettings& settings, const SelectedTest& test, const CaptureTarget& buffer) {
@@ -72,7 +73,8 @@ Try run_try(const BodySettings& settings, const SelectedTest& test, const Captur
   TestOutcome outcome = judge_outcome(test.entry, payload, settings.timing, exec_time);
   // Its message stands in the captured output already; one copy is enough.
   payload.reset();
-  return {std::move(outcome), exec_time, buffer->take()};
+  std::string captured = buffer->take();
+  return {std::move(outcome), exec_time, std::move(captured), buffer->take_marks()};
 }
 }  // namespace
 
@@ -80,14 +82,16 @@ void run_body(const BodySettings& settings, SelectedTest test, Results& results,
   Try last = run_try(settings, test, buffer);
   std::vector<TestOutcome::EarlierTry> earlier;
   while (last.outcome.failing() && earlier.size() < settings.retries && !run_interrupted()) {
-    earlier.push_back({last.outcome.kind, std::move(last.outcome.message), std::move(last.captured)});
+    earlier.push_back(
+        {last.outcome.kind, std::move(last.outcome.message), std::move(last.captured), std::move(last.marks)});
     last = run_try(settings, test, buffer);
   }
   if (settings.retries != 0) {
     last.outcome.earlier_tries = std::move(earlier);
     last.outcome.tries_allowed = settings.retries + 1;
   }
-  results.push(FinishedTest{test.index, std::move(test.entry), std::move(last.outcome), last.exec_time, std::move(last.captured)});
+  results.push(FinishedTest{test.index, std::move(test.entry), std::move(last.outcome), last.exec_time,
+                            std::move(last.captured), std::move(last.marks)});
 }
 
 base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodySettings& settings, bool run_tests,

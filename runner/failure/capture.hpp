@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "runner/core/text_marks.hpp"
+
 namespace runner {
 
 class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
@@ -27,15 +29,27 @@ class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
     std::lock_guard lock(mutex_);
     bytes_.reserve(bytes_.size() + more);
   }
-  // The bytes so far, leaving the buffer empty.
+  // Appends `bytes` with stretches of them (offsets within `bytes`) marked.
+  void append_marked(std::string_view bytes, const TextMarks& marks) {
+    std::lock_guard lock(mutex_);
+    for (const TextMark& mark : marks) marks_.push_back({bytes_.size() + mark.offset, mark.length, mark.added});
+    bytes_.append(bytes);
+  }
+  // The bytes so far, leaving the buffer empty; take_marks() then gives
+  // their marks.
   std::string take() {
     std::lock_guard lock(mutex_);
     return std::exchange(bytes_, {});
+  }
+  TextMarks take_marks() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(marks_, {});
   }
 
  private:
   mutable std::mutex mutex_;
   std::string bytes_;
+  TextMarks marks_;
 };
 
 using CaptureTarget = std::shared_ptr<CaptureBuffer>;

@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "runner/failure/abort_report.hpp"
+#include "runner/failure/capture.hpp"
 
 namespace runner {
 
-void fail_test(std::string message, SourceLocation where, std::string_view after_report) {
+void fail_test(std::string message, SourceLocation where, std::string_view after_report, const TextMarks& marks) {
   try {
     write_abort_report(where, message, after_report.size());
   } catch (const std::bad_alloc&) {
@@ -20,7 +21,11 @@ void fail_test(std::string message, SourceLocation where, std::string_view after
     write_abort_report(where, message);
     after_report = {};
   }
-  if (!after_report.empty()) std::cerr << after_report << std::flush;
+  if (const CaptureTarget target = capture_target(); target && !marks.empty() && !after_report.empty()) {
+    target->append_marked(after_report, marks);
+  } else if (!after_report.empty()) {
+    std::cerr << after_report << std::flush;
+  }
   throw TestFailure{std::move(message), where};
 }
 

@@ -7,15 +7,19 @@ namespace runner {
 namespace {
 // A failed try's output as the failure section shows it, with the note of a
 // failure that carries a message.
-std::string shown_output(std::string captured, TestOutcome::Kind kind, const std::string& message) {
+TalliedOutput shown_output(std::string captured, TextMarks marks, TestOutcome::Kind kind, const std::string& message) {
   if (kind == TestOutcome::Kind::FailedWithMessage) captured.append("note: ").append(message);
-  return captured;
+  return {std::move(captured), std::move(marks)};
 }
 
-TalliedTest tallied(FinishedTest& finished, std::string&& captured) {
-  TalliedTest test{finished.entry, std::move(captured), {}};
+TalliedTest tallied(FinishedTest& finished) {
+  TalliedTest test{finished.entry,
+                   shown_output(std::move(finished.captured), std::move(finished.marks), finished.outcome.kind,
+                                finished.outcome.message),
+                   {}};
   for (auto& earlier : finished.outcome.earlier_tries) {
-    test.earlier_tries.push_back(shown_output(std::move(earlier.captured), earlier.kind, earlier.message));
+    test.earlier_tries.push_back(
+        shown_output(std::move(earlier.captured), std::move(earlier.marks), earlier.kind, earlier.message));
   }
   return test;
 }
@@ -28,24 +32,20 @@ void tally_result(RunTally& tally, FinishedTest&& finished) {
     case Kind::Passed:
       ++tally.passed;
       // Read only by the successes section: not kept when it is not shown.
-      if (tally.show_output) tally.successes.push_back(tallied(finished, std::move(finished.captured)));
+      if (tally.show_output) tally.successes.push_back(tallied(finished));
       break;
     case Kind::Failed:
-      ++tally.failed;
-      tally.failures.push_back(tallied(finished, std::move(finished.captured)));
-      break;
     case Kind::FailedWithMessage:
       ++tally.failed;
-      finished.captured.append("note: ").append(finished.outcome.message);
-      tally.failures.push_back(tallied(finished, std::move(finished.captured)));
+      tally.failures.push_back(tallied(finished));
       break;
     case Kind::Ignored:
       ++tally.ignored;
-      tally.ignores.push_back(tallied(finished, std::move(finished.captured)));
+      tally.ignores.push_back(tallied(finished));
       break;
     case Kind::TimeLimitExceeded:
       ++tally.failed;
-      tally.time_failures.push_back(tallied(finished, std::move(finished.captured)));
+      tally.time_failures.push_back(tallied(finished));
       break;
   }
 }

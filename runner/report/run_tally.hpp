@@ -20,11 +20,16 @@ class LogFile;  // runner/report/log_file.hpp
 inline constexpr std::size_t kMeasuredBenchmarks = 0;
 
 // One finished test in a section of the closing report.
+struct TalliedOutput {
+  std::string text;
+  TextMarks marks;  // within `text`
+};
+
 struct TalliedTest {
   TestEntry entry;
-  std::string captured;
+  TalliedOutput captured;
   // Each earlier failed try's output, when failing tests are tried again.
-  std::vector<std::string> earlier_tries;
+  std::vector<TalliedOutput> earlier_tries;
 };
 
 struct RunTally {
