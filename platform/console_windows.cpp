@@ -1,5 +1,6 @@
 #include "platform/console.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 
@@ -9,6 +10,15 @@
 
 namespace platform {
 namespace {
+
+// The console's input mode while read_key has changed it.
+DWORD g_saved_input_mode = 0;
+std::atomic<bool> g_input_changed{false};
+
+HANDLE stdin_handle() {
+  HANDLE h = ::GetStdHandle(STD_INPUT_HANDLE);
+  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
 
 HANDLE stdout_handle() {
   HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -46,6 +56,40 @@ std::optional<std::uint16_t> console_text_attributes() {
 
 void set_console_text_attributes(std::uint16_t attributes) {
   if (HANDLE h = stdout_handle()) (void)::SetConsoleTextAttribute(h, attributes);
+}
+
+bool stdin_is_terminal() {
+  HANDLE h = stdin_handle();
+  DWORD mode = 0;
+  return h != nullptr && ::GetConsoleMode(h, &mode);
+}
+
+void discard_typed_input() {
+  if (HANDLE h = stdin_handle()) (void)::FlushConsoleInputBuffer(h);
+}
+
+std::optional<char32_t> read_key() {
+  HANDLE h = stdin_handle();
+  DWORD saved = 0;
+  if (h == nullptr || !::GetConsoleMode(h, &saved)) return std::nullopt;
+  g_saved_input_mode = saved;
+  g_input_changed.store(true);
+  // Without processed input, Ctrl-C is a key like the others.
+  if (!::SetConsoleMode(h, saved & ~DWORD{ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT})) {
+    g_input_changed.store(false);
+    return std::nullopt;
+  }
+  WCHAR unit = 0;
+  DWORD read = 0;
+  const BOOL ok = ::ReadConsoleW(h, &unit, 1, &read, nullptr);
+  restore_terminal_input();
+  if (!ok || read != 1) return std::nullopt;
+  return char32_t{unit};
+}
+
+void restore_terminal_input() {
+  if (!g_input_changed.exchange(false)) return;
+  if (HANDLE h = stdin_handle()) (void)::SetConsoleMode(h, g_saved_input_mode);
 }
 
 }  // namespace platform

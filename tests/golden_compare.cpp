@@ -4,13 +4,14 @@
 #include <string>
 
 #include "platform/file_io.hpp"
-#include "platform/path_kind.hpp"
 #include "runner/report/blessed_files.hpp"
 #include "runner/core/golden_settings.hpp"
 #include "tests/actual_outputs.hpp"
 #include "tests/check.hpp"
 #include "tests/fixture_paths.hpp"
 #include "tests/golden_files.hpp"
+#include "tests/golden_write.hpp"
+#include "tests/review.hpp"
 #include "tests/tool_command.hpp"
 #include "tests/workflow_settings.hpp"
 #include "text/debug_form.hpp"
@@ -21,34 +22,7 @@ namespace golden {
 namespace {
 
 [[noreturn]] void write_failure(const std::filesystem::path& path, std::string_view why) {
-  fail_test("Failed to write " + text::display_path(path) + ": " + std::string(why));
-}
-
-// The file that blessing `path` writes: the golden itself, or the file its
-// link leads to while that stays inside the golden folder (goldens shared
-// between cases). Golden paths come from the repository, so a link leading
-// elsewhere could make a bless overwrite any file of the user's: that, and
-// a golden that is not a regular file, fail the test with nothing written.
-std::filesystem::path bless_target(const std::filesystem::path& path) {
-  auto kind = platform::path_kind(path);
-  if (!kind) write_failure(path, kind.error().display());
-  std::filesystem::path target = path;
-  if (kind.value() == platform::PathKind::Link) {
-    auto final = platform::final_path(path);
-    if (!final) write_failure(path, final.error().display());
-    auto folder = platform::final_path(golden_dir());
-    if (!folder) write_failure(path, folder.error().display());
-    if (!platform::lies_within(final.value(), folder.value())) {
-      write_failure(path, "it is a link that leads out of the golden folder, to " + text::display_path(final.value()));
-    }
-    target = std::move(final).value();
-    kind = platform::path_kind(target);
-    if (!kind) write_failure(path, kind.error().display());
-  }
-  if (kind.value() != platform::PathKind::Regular && kind.value() != platform::PathKind::Missing) {
-    write_failure(path, "it is not a regular file");
-  }
-  return target;
+  fail_test(write_failure_text(path, why));
 }
 
 // Blesses the golden when it is missing or `matches` says no to its bytes,
@@ -57,7 +31,9 @@ std::filesystem::path bless_target(const std::filesystem::path& path) {
 template <class Matches>
 bool blessed(const std::filesystem::path& path, std::string_view actual, Matches matches) {
   // Looked at before it is read: reading a FIFO or a device could wait or run for ever.
-  const std::filesystem::path target = bless_target(path);
+  auto golden = golden_target(path);
+  if (!golden) write_failure(path, golden.error());
+  const std::filesystem::path& target = golden.value();
   auto bytes = platform::read_file(target);
   if (!bytes && bytes.error().kind() != platform::IoErrorKind::NotFound) return false;
   if (bytes && matches(bytes.value())) return true;
@@ -66,13 +42,22 @@ bool blessed(const std::filesystem::path& path, std::string_view actual, Matches
   return true;
 }
 
-// With JUX_ACTUAL_DIR, a file that is missing, unreadable or says no to
-// `actual` leaves the actual bytes in that folder.
+// With JUX_ACTUAL_DIR or JUX_REVIEW: a golden file that is missing,
+// unreadable or says no to `actual` leaves the actual bytes in that folder
+// and for review; one that matches takes back what an earlier try of the
+// test left for review.
 template <class Matches>
-void keep_if_differs(const std::filesystem::path& path, std::string_view actual, Matches matches) {
-  if (!workflow_settings().actual_dir) return;
+void note_comparison(std::string_view golden_case, const std::filesystem::path& path, bool exit_code,
+                     std::string_view actual, Matches matches) {
+  const bool review = workflow_settings().review;
+  if (!workflow_settings().actual_dir && !review) return;
   auto bytes = platform::read_file(path);
-  if (!bytes || !matches(bytes.value())) keep_actual(path, actual);
+  if (bytes && matches(bytes.value())) {
+    if (review) drop_from_review(path);
+    return;
+  }
+  keep_actual(path, actual);
+  if (review) note_for_review({std::string(golden_case), path, exit_code, std::string(actual)});
 }
 
 // The changed characters of the diff's lines, for a colour terminal.
@@ -90,7 +75,7 @@ void check_exit_code(const platform::CapturedRun& run, std::string_view golden_c
   const std::string actual_bytes = std::to_string(actual) + "\n";
   auto matches = [&](std::string_view bytes) { return holds_exit_code(bytes, actual); };
   if (runner::golden_settings().bless && blessed(path, actual_bytes, matches)) return;
-  keep_if_differs(path, actual_bytes, matches);
+  note_comparison(golden_case, path, true, actual_bytes, matches);
   check_equal(actual, golden_exit_code(golden_case), "exit code mismatch for " + std::string(golden_case), loc);
 }
 
@@ -99,7 +84,7 @@ void check_stdout(const platform::CapturedRun& run, std::string_view golden_case
   const std::filesystem::path path = golden_file(golden_case, ".stdout");
   auto matches = [&](std::string_view bytes) { return bytes == actual; };
   if (runner::golden_settings().bless && blessed(path, actual, matches)) return;
-  keep_if_differs(path, actual, matches);
+  note_comparison(golden_case, path, false, actual, matches);
   const std::string expected = golden_stdout(golden_case);
   if (runner::golden_settings().diff && actual != expected) {
     const std::string diff = text::unified_diff(expected, actual, text::display_path(path), "actual");

@@ -1,9 +1,11 @@
 #include "tests/workflow_settings.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "runner/cli/settings.hpp"
+#include "runner/core/golden_settings.hpp"
 
 namespace golden {
 namespace {
@@ -24,6 +26,14 @@ runner::RunStatus read_workflow_settings() {
   auto unused = settings::one_of(settings::kUnusedGoldens, kUnusedValues);
   if (!unused) return runner::RunFailure(unused.error());
   if (unused.value()) read.unused = *unused.value() == "warn" ? UnusedGoldens::Warn : UnusedGoldens::Fail;
+  auto review = settings::on_off(settings::kReview);
+  if (!review) return runner::RunFailure(review.error());
+  read.review = review.value();
+  if (read.review && runner::golden_settings().bless) {
+    return runner::RunFailure(runner::RunnerStop(std::string(settings::kReview) + " and " + settings::kBless +
+                                                 " cannot both be on: bless writes every differing golden file "
+                                                 "without asking"));
+  }
   g_settings = read;
   return {};
 }

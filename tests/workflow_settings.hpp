@@ -15,11 +15,13 @@ enum class UnusedGoldens { Off, Warn, Fail };
 struct WorkflowSettings {
   std::optional<std::filesystem::path> actual_dir;  // JUX_ACTUAL_DIR
   UnusedGoldens unused = UnusedGoldens::Off;        // JUX_UNUSED_GOLDENS
+  bool review = false;                              // JUX_REVIEW
 };
 
 // All off until read_workflow_settings has run.
 const WorkflowSettings& workflow_settings();
-// Reads them from the environment; a bad value stops the run.
+// Reads them from the environment; a bad value stops the run, and so does
+// review with bless, which would write every file before it could be asked.
 runner::RunStatus read_workflow_settings();
 
 }  // namespace golden

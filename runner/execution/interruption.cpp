@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/console.hpp"
 #include "platform/descendants.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/output.hpp"
@@ -31,6 +32,7 @@ constexpr std::chrono::seconds kReportWait{2};
 void end_run() {
   g_interrupted.store(true);
   (void)report_mutex().try_lock_for(kReportWait);  // kept: nothing more is reported
+  platform::restore_terminal_input();  // a question after the summary may be waiting for a key
   end_leftovers();
   (void)platform::write_all(platform::Stream::Err, interrupted_line(g_planned.load(), g_finished.load()));
 }
