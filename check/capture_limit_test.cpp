@@ -9,12 +9,6 @@
 namespace golden_check {
 namespace {
 
-#if defined(JUX_SANITIZED)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 namespace fs = std::filesystem;
 
 // 384 MiB of address space for the suite and its tool, which needs less
@@ -36,7 +30,7 @@ class CaptureLimit : public GoldenSuite {
 };
 
 TEST_F(CaptureLimit, FloodBeyondTheLimitFailsTheRunAndBlessesNothing) {
-  if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+  if (check::kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
   if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no /usr/bin/prlimit";
   struct Case {
     const char* stream;

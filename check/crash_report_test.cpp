@@ -20,13 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(JUX_SANITIZED)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 #define SKIP_UNDER_SANITIZER() \
-  if (kSanitized) GTEST_SKIP() << "the sanitizer keeps its own handlers for fatal signals"
+  if (check::kSanitized) GTEST_SKIP() << "the sanitizer keeps its own handlers for fatal signals"
 
 const std::string kAborted = "fatal error: the test run is aborted\n";
 

@@ -11,6 +11,14 @@
 
 namespace check {
 
+// Whether this build runs under a sanitizer, whose own memory and signal
+// handlers some tests cannot work around.
+#if defined(JUX_SANITIZED)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct ProcessResult {
   int status = -1;  // exit status, or -1 when killed by a signal
   int signal = 0;   // the signal that ended it, if one did

@@ -11,12 +11,6 @@
 namespace golden_check {
 namespace {
 
-#if defined(JUX_SANITIZED)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 namespace fs = std::filesystem;
 
 constexpr long kMiB = 1024;  // in KiB
@@ -40,7 +34,7 @@ class MismatchMemory : public GoldenSuite {
  protected:
   void SetUp() override {
     GoldenSuite::SetUp();
-    if (kSanitized) GTEST_SKIP() << "a sanitizer's own memory would be measured too";
+    if (check::kSanitized) GTEST_SKIP() << "a sanitizer's own memory would be measured too";
     golden("list_empty.stdout", kGolden);
     default_tool("yes | head -c " + std::to_string(2 * kLines) +
                  "\necho 'No online listeners. Pass --all to include offline.' >&2\n");

@@ -225,5 +225,31 @@ expect "bless of a folder fails its test" "101" "$status"
 expect_match "bless of a folder: the reason" $'\nFailed to write [^\n]*setup\\.exitcode: it is not a regular file\n' "$out"
 expect "bless of a folder: still a folder" "yes" "$([[ -d "$fixture/tests/golden/jux/setup.exitcode" ]] && echo yes)"
 
+# 13. CI's actual outputs: two shards, each with a folder of its own; both
+# copied over the goldens, the next run passes and the goldens are the real
+# ones again byte for byte. Review with no console on standard input asks
+# nothing and writes nothing.
+reset_fixture
+goldens="$fixture/tests/golden/jux"
+printf '5\n' > "$goldens/setup.exitcode"
+printf '5\n' > "$goldens/stop_all.exitcode"
+printf 'x' > "$goldens/list_empty.stdout"
+out=$(JUX_REVIEW=1 suite "$build/golden_jux_fixture.exe" --exact golden_setup </dev/null); status=$?
+expect "review without a console: the run fails" "101" "$status"
+expect_match "review without a console: the line" $'\nreview: standard input is not a terminal; 1 differing golden file not reviewed, nothing written\n' "$out"
+expect "review without a console: nothing written" "5" "$(cat "$goldens/setup.exitcode")"
+for shard in 0 1; do
+  out=$(TEST_TOTAL_SHARDS=2 TEST_SHARD_INDEX=$shard JUX_ACTUAL_DIR=$(windows_path "$scratch/actual$shard") \
+        suite "$build/golden_jux_fixture.exe"); status=$?
+  expect "actual outputs, shard $shard: the run fails" "101" "$status"
+done
+expect "actual outputs: the files of both shards" "list_empty.stdout setup.exitcode stop_all.exitcode" \
+  "$(ls "$scratch/actual0" "$scratch/actual1" | grep -v '^$\|:$' | sort | paste -sd' ')"
+cp "$scratch"/actual0/* "$scratch"/actual1/* "$goldens/"
+out=$(suite "$build/golden_jux_fixture.exe"); status=$?
+expect "actual outputs copied over the goldens: the next run passes" "0" "$status"
+expect "actual outputs copied over the goldens: the real goldens again" "" "$(diff -r "$src/tests/golden/jux" "$goldens")"
+expect "actual outputs: no sandbox home left" "" "$(left_behind)"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"
