@@ -1,11 +1,10 @@
 // Error codes of Windows: GetLastError values, FormatMessageW texts and the
 // kind table.
-#include <windows.h>
-
 #include <optional>
 #include <string>
 
 #include "platform/io_error.hpp"
+#include "platform/windows_api.hpp"
 #include "platform/windows_error_kinds.hpp"
 #include "text/utf8.hpp"
 

@@ -236,7 +236,7 @@ printf '5\n' > "$goldens/stop_all.exitcode"
 printf 'x' > "$goldens/list_empty.stdout"
 out=$(JUX_REVIEW=1 suite "$build/golden_jux_fixture.exe" --exact golden_setup </dev/null); status=$?
 expect "review without a console: the run fails" "101" "$status"
-expect_match "review without a console: the line" $'\nreview: standard input is not a terminal; 1 differing golden file not reviewed, nothing written\n' "$out"
+expect_match "review without a console: the line" $'\nreview: standard input is not a terminal; 1 differing golden file not reviewed, nothing written' "$out"
 expect "review without a console: nothing written" "5" "$(cat "$goldens/setup.exitcode")"
 for shard in 0 1; do
   out=$(TEST_TOTAL_SHARDS=2 TEST_SHARD_INDEX=$shard JUX_ACTUAL_DIR=$(windows_path "$scratch/actual$shard") \
