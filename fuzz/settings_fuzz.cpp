@@ -115,11 +115,26 @@ void check_shard(const Value& total, const Value& index) {
   FUZZ_CHECK(!r, total.value_or("-") + " " + index.value_or("-"));
 }
 
-void check_path(const char* name, const Value& raw) {
-  const auto r = s::path(name);
+void check_path(const char* name, const Value& raw, std::string_view what = "a file path") {
+  const auto r = s::path(name, what);
   if (!raw) return FUZZ_CHECK(r && !r.value(), name);
-  if (raw->empty()) return FUZZ_CHECK(!r && r.error().message == should_be(name, "a file path", ""), name);
+  if (raw->empty()) return FUZZ_CHECK(!r && r.error().message == should_be(name, what, ""), name);
   FUZZ_CHECK(r && r.value() && r.value()->native() == *raw, *raw);
+}
+
+void check_retries(const Value& v) {
+  const auto r = s::retries();
+  if (!v) return FUZZ_CHECK(r && r.value() == 0, "absent");
+  const auto want = plain_u64(*v);
+  if (want) return FUZZ_CHECK(r && r.value() == *want, *v);
+  FUZZ_CHECK(!r && r.error().message == should_be(s::kRetries, "a number", *v), *v + " -> " + stop_text(r));
+}
+
+void check_unused_goldens(const Value& v) {
+  constexpr std::string_view kValues[] = {"warn", "fail"};
+  const auto r = s::one_of(s::kUnusedGoldens, kValues);
+  if (!v || *v == "warn" || *v == "fail") return FUZZ_CHECK(r && r.value() == v, v.value_or("-"));
+  FUZZ_CHECK(!r && r.error().message == should_be(s::kUnusedGoldens, "warn or fail", *v), *v);
 }
 
 void set(const char* name, const Value& raw) {
@@ -130,7 +145,8 @@ void set(const char* name, const Value& raw) {
 constexpr const char* kAll[] = {s::kUnstable,     s::kNoCapture,     s::kShuffle,       s::kShuffleSeed, s::kThreads,
                                 s::kTimeUnit,     s::kTimeIntegration, s::kTimeDoctest, s::kBless,       s::kDiff,
                                 s::kToolTimeout,  s::kTotalShards,   s::kShardIndex,    s::kShardStatusFile,
-                                s::kJunitFile,    s::kMinStack,      s::kBacktrace};
+                                s::kJunitFile,    s::kMinStack,      s::kBacktrace,     s::kReview,      s::kActualDir,
+                                s::kUnusedGoldens, s::kRetries};
 
 }  // namespace
 
@@ -158,12 +174,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_number(name, v, s::min_stack(), "a number of bytes", [](std::uint64_t) { return true; });
   } else if (name == s::kToolTimeout) {
     check_timeout(v);
-  } else if (name == s::kBless || name == s::kDiff) {
+  } else if (name == s::kBless || name == s::kDiff || name == s::kReview) {
     check_on_off(name, v);
   } else if (name == s::kTimeUnit || name == s::kTimeIntegration || name == s::kTimeDoctest) {
     check_time_limits(name, v);
   } else if (name == s::kShardStatusFile || name == s::kJunitFile) {
     check_path(name, raw);
+  } else if (name == s::kActualDir) {
+    check_path(name, raw, "a folder path");
+  } else if (name == s::kUnusedGoldens) {
+    check_unused_goldens(v);
+  } else if (name == s::kRetries) {
+    check_retries(v);
   } else if (name == s::kBacktrace) {
     const auto style = s::backtrace();
     const auto want = !v || *v == "0" ? s::BacktraceStyle::Off
