@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.hpp"
-#include "platform/setenv.hpp"
 #include "runner/cli/arg_split.hpp"
 #include "runner/cli/parse_options.hpp"
 #include "runner/cli/settings.hpp"
+#include "test_support/setenv.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.hpp"
-#include "tests/golden_files.hpp"
+#include "golden/golden_files.hpp"
 #include "text/parse_int.hpp"
 #include "text/utf8.hpp"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz/fuzz_check.hpp"
-#include "tests/fixture_paths.hpp"
-#include "tests/sandbox_home.hpp"
+#include "golden/fixture_paths.hpp"
+#include "golden/sandbox_home.hpp"
 #include "text/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "fuzz/fuzz_check.hpp"
-#include "platform/setenv.hpp"
-#include "runner/cli/read_golden_settings.hpp"
+#include "golden/settings.hpp"
 #include "runner/cli/settings.hpp"
+#include "test_support/setenv.hpp"
 #include "text/utf8.hpp"
 
 namespace {
 
 namespace s = runner::settings;
+namespace g = golden;
 using Value = std::optional<std::string>;
 
 // What the runner reads: a value that is not UTF-8 counts as absent.
@@ -71,11 +72,11 @@ std::optional<std::chrono::nanoseconds> plain_seconds(std::string_view v) {
 }
 
 void check_timeout(const Value& v) {
-  const auto r = s::tool_timeout();
+  const auto r = s::positive_seconds(g::kToolTimeout);
   if (!v) return FUZZ_CHECK(r && !r.value(), "absent");
   const auto want = plain_seconds(*v);
   if (want) return FUZZ_CHECK(r && r.value() == want, *v);
-  FUZZ_CHECK(!r && r.error().message == should_be(s::kToolTimeout, "a positive number of seconds", *v), *v);
+  FUZZ_CHECK(!r && r.error().message == should_be(g::kToolTimeout, "a positive number of seconds", *v), *v);
 }
 
 void check_on_off(const char* name, const Value& v) {
@@ -132,9 +133,9 @@ void check_retries(const Value& v) {
 
 void check_unused_goldens(const Value& v) {
   constexpr std::string_view kValues[] = {"warn", "fail"};
-  const auto r = s::one_of(s::kUnusedGoldens, kValues);
+  const auto r = s::one_of(g::kUnusedGoldens, kValues);
   if (!v || *v == "warn" || *v == "fail") return FUZZ_CHECK(r && r.value() == v, v.value_or("-"));
-  FUZZ_CHECK(!r && r.error().message == should_be(s::kUnusedGoldens, "warn or fail", *v), *v);
+  FUZZ_CHECK(!r && r.error().message == should_be(g::kUnusedGoldens, "warn or fail", *v), *v);
 }
 
 void set(const char* name, const Value& raw) {
@@ -143,10 +144,10 @@ void set(const char* name, const Value& raw) {
 }
 
 constexpr const char* kAll[] = {s::kUnstable,     s::kNoCapture,     s::kShuffle,       s::kShuffleSeed, s::kThreads,
-                                s::kTimeUnit,     s::kTimeIntegration, s::kTimeDoctest, s::kBless,       s::kDiff,
-                                s::kToolTimeout,  s::kTotalShards,   s::kShardIndex,    s::kShardStatusFile,
-                                s::kJunitFile,    s::kMinStack,      s::kBacktrace,     s::kReview,      s::kActualDir,
-                                s::kUnusedGoldens, s::kRetries};
+                                s::kTimeUnit,     s::kTimeIntegration, s::kTimeDoctest, g::kBless,       g::kDiff,
+                                g::kToolTimeout,  s::kTotalShards,   s::kShardIndex,    s::kShardStatusFile,
+                                s::kJunitFile,    s::kMinStack,      s::kBacktrace,     g::kReview,      g::kActualDir,
+                                g::kUnusedGoldens, s::kRetries};
 
 }  // namespace
 
@@ -172,17 +173,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_number(name, v, s::thread_count(), "a positive integer", [](std::uint64_t n) { return n > 0; });
   } else if (name == s::kMinStack) {
     check_number(name, v, s::min_stack(), "a number of bytes", [](std::uint64_t) { return true; });
-  } else if (name == s::kToolTimeout) {
+  } else if (name == g::kToolTimeout) {
     check_timeout(v);
-  } else if (name == s::kBless || name == s::kDiff || name == s::kReview) {
+  } else if (name == g::kBless || name == g::kDiff || name == g::kReview) {
     check_on_off(name, v);
   } else if (name == s::kTimeUnit || name == s::kTimeIntegration || name == s::kTimeDoctest) {
     check_time_limits(name, v);
   } else if (name == s::kShardStatusFile || name == s::kJunitFile) {
     check_path(name, raw);
-  } else if (name == s::kActualDir) {
+  } else if (name == g::kActualDir) {
     check_path(name, raw, "a folder path");
-  } else if (name == s::kUnusedGoldens) {
+  } else if (name == g::kUnusedGoldens) {
     check_unused_goldens(v);
   } else if (name == s::kRetries) {
     check_retries(v);
@@ -195,9 +196,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     FUZZ_CHECK(s::switched_on(name) == (v && *v != "0"), v.value_or("-"));
   }
-  // The golden settings stop on exactly what their three parts stop on.
-  const auto golden = runner::read_golden_settings();
-  const bool parts_ok = s::on_off(s::kBless).ok() && s::on_off(s::kDiff).ok() && s::tool_timeout().ok();
+  // The golden settings stop on exactly what their parts stop on.
+  constexpr std::string_view kUnusedValues[] = {"warn", "fail"};
+  const auto golden = g::read_settings();
+  const auto review = s::on_off(g::kReview), bless = s::on_off(g::kBless);
+  const bool parts_ok = bless.ok() && s::on_off(g::kDiff).ok() && s::positive_seconds(g::kToolTimeout).ok() &&
+                        s::path(g::kActualDir, "a folder path").ok() && s::one_of(g::kUnusedGoldens, kUnusedValues).ok() &&
+                        review.ok() && !(review.value() && bless.value());
   FUZZ_CHECK(golden.ok() == parts_ok, v.value_or("-"));
   return 0;
 }

@@ -8,6 +8,7 @@
 #define NCURSES_INTERNALS 1
 #include <term.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -50,9 +51,15 @@ bool same_bytes(std::string_view ours, std::string_view theirs) {
 bool flag_after_width(std::string_view capability) {
   for (std::size_t i = 0; i < capability.size(); ++i) {
     if (capability[i] != '%') continue;
-    if (i + 1 < capability.size() && capability[i + 1] == '%') {
-      ++i;
-      continue;
+    if (i + 1 < capability.size()) {
+      // An operation with an operand: the operand is skipped whatever it
+      // is, as ncurses skips it ("%p%" takes the second '%' as its digit).
+      const char op = capability[i + 1];
+      if (op == '%' || op == 'p' || op == 'P' || op == 'g' || op == '\'' || op == '{') {
+        i += op == '%' ? 1 : op == '\'' ? 3 : 2;
+        if (op == '{') i = std::min(capability.find('}', i), capability.size());
+        continue;
+      }
     }
     bool minus_is_flag = false;
     bool numbers = false;

@@ -8,7 +8,6 @@
 #include "platform/output.hpp"
 
 #include "runner/execution/interruption.hpp"
-#include "runner/report/blessed_files.hpp"
 #include "runner/report/feed_report.hpp"
 #include "runner/report/junit_file.hpp"
 #include "runner/report/log_file.hpp"
@@ -57,7 +56,6 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
     return RunFailure(RunnerStop("internal error: the run reported " + std::to_string(reported) + " of " +
                                  std::to_string(tally.total) + " tests"));
   }
-  tally.blessed = blessed_files();
   auto report = hold_report();
   auto passed = writer->run_finish(tally);
   JUX_TRY(passed);

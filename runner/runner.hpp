@@ -8,8 +8,8 @@
 #include "runner/core/run_hooks.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/core/test_failure.hpp"
+#include "runner/failure/body_failure.hpp"
 #include "runner/failure/capture.hpp"
-#include "runner/failure/fail_test.hpp"
 
 namespace runner {
 

@@ -8,7 +8,6 @@
 #include "platform/stdio_mode.hpp"
 #include "platform/thread.hpp"
 #include "runner/cli/parse_options.hpp"
-#include "runner/cli/read_golden_settings.hpp"
 #include "runner/cli/settings.hpp"
 #include "runner/cli/thread_count.hpp"
 #include "runner/execution/interruption.hpp"
@@ -37,9 +36,6 @@ namespace {
 // What a run reads from the environment as it starts, before its first
 // report line.
 ExecutionSettings execution_settings(const RunOptions& options) {
-  auto golden = read_golden_settings();
-  if (!golden) stop(golden.error());
-  set_golden_settings(golden.value());
   ExecutionSettings settings;
   auto threads = effective_thread_count(options);
   if (!threads) stop(threads.error());

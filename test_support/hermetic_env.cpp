@@ -1,6 +1,6 @@
 #include "test_support/hermetic_env.hpp"
 
-#include "platform/setenv.hpp"
+#include "test_support/setenv.hpp"
 
 namespace test_support {
 

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "golden/assertions.hpp"
+#include "golden/golden_compare.hpp"
+#include "golden/golden_workflow.hpp"
+#include "golden/sandbox_home.hpp"
+#include "golden/tool_command.hpp"
 #include "platform/process.hpp"
 #include "runner/runner.hpp"
-#include "tests/check.hpp"
-#include "tests/golden_compare.hpp"
-#include "tests/golden_workflow.hpp"
-#include "tests/sandbox_home.hpp"
-#include "tests/tool_command.hpp"
 
 namespace golden {
 namespace {

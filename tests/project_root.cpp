@@ -1,4 +1,4 @@
-#include "tests/project_root.hpp"
+#include "golden/project_root.hpp"
 
 #include "platform/os_string.hpp"
 

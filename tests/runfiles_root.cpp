@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "golden/project_root.hpp"
 #include "platform/env.hpp"
 #include "platform/executable_path.hpp"
 #include "platform/os_string.hpp"
-#include "tests/project_root.hpp"
 
 namespace golden {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/env.hpp"
-#include "platform/setenv.hpp"
 #include "platform/test/os_facts.hpp"
+#include "test_support/setenv.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/setenv.hpp"
+#include "test_support/setenv.hpp"
 
 namespace {
 namespace fs = std::filesystem;

@@ -93,11 +93,11 @@ std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value) {
   return total;
 }
 
-base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> tool_timeout() {
-  const auto value = read(kToolTimeout);
+base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> positive_seconds(const char* name) {
+  const auto value = read(name);
   if (!value) return std::optional<std::chrono::nanoseconds>();
   auto limit = parse_seconds(*value);
-  if (!limit) return named_value(kToolTimeout, *value, "a positive number of seconds");
+  if (!limit) return named_value(name, *value, "a positive number of seconds");
   return limit;
 }
 

@@ -26,12 +26,6 @@ inline constexpr const char* kThreads = "JUX_TEST_THREADS";
 inline constexpr const char* kTimeUnit = "JUX_TEST_TIME_UNIT";
 inline constexpr const char* kTimeIntegration = "JUX_TEST_TIME_INTEGRATION";
 inline constexpr const char* kTimeDoctest = "JUX_TEST_TIME_DOCTEST";
-inline constexpr const char* kBless = "JUX_BLESS";
-inline constexpr const char* kDiff = "JUX_DIFF";
-inline constexpr const char* kToolTimeout = "JUX_TOOL_TIMEOUT";
-inline constexpr const char* kActualDir = "JUX_ACTUAL_DIR";
-inline constexpr const char* kUnusedGoldens = "JUX_UNUSED_GOLDENS";
-inline constexpr const char* kReview = "JUX_REVIEW";
 inline constexpr const char* kRetries = "JUX_TEST_RETRIES";
 // Names fixed by the test protocol of Bazel, which other engines follow.
 inline constexpr const char* kTotalShards = "TEST_TOTAL_SHARDS";
@@ -69,7 +63,7 @@ base::Result<std::optional<std::string>, RunnerStop> one_of(const char* name, st
 // Absent, or how many more tries a failing test gets.
 base::Result<std::size_t, RunnerStop> retries();
 // Absent, or a positive decimal number of seconds ("30", "2.5").
-base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> tool_timeout();
+base::Result<std::optional<std::chrono::nanoseconds>, RunnerStop> positive_seconds(const char* name);
 // A positive decimal number of seconds with at most nine decimals' worth of
 // precision kept; too large a value saturates.
 std::optional<std::chrono::nanoseconds> parse_seconds(std::string_view value);

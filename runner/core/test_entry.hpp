@@ -17,8 +17,8 @@ struct ExpectedFailure {
   std::string_view text;  // with WithText: what the failure message must contain
 };
 
-// Returns nothing on success, or a failure text. Bodies of the golden suite
-// always return nothing and fail by throwing TestFailure.
+// Returns nothing on success, or a failure text. Bodies that use the failure
+// helpers always return nothing and fail by throwing TestFailure.
 using TestBody = std::function<std::optional<std::string>()>;
 
 struct TestEntry {

@@ -8,7 +8,7 @@
 #include "base/try.hpp"
 #include "runner/execution/judge_outcome.hpp"
 #include "runner/execution/selection.hpp"
-#include "runner/execution/start_test.hpp"
+#include "runner/execution/test_worker.hpp"
 
 namespace runner {
 namespace {

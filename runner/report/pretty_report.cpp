@@ -1,7 +1,6 @@
 #include "runner/report/pretty_report.hpp"
 
 #include "base/try.hpp"
-#include "runner/report/blessed_files.hpp"
 #include "runner/report/flaky_tests.hpp"
 #include "runner/report/encode/seconds_text.hpp"
 #include "runner/report/report_lines.hpp"
@@ -45,7 +44,6 @@ class PrettyWriter final : public ReportWriter {
 
   platform::Result<bool> run_finish(RunTally& tally) override {
     JUX_TRY(write_closing(terminal_, settings_.colour, tally));
-    JUX_TRY(write_blessed_files(terminal_, tally.blessed));
     JUX_TRY(write_flaky_tests(terminal_, tally.flaky));
     return tally.failed == 0;
   }

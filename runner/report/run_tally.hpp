@@ -47,8 +47,6 @@ struct RunTally {
   std::vector<std::string> flaky;
   LogFile* log = nullptr;
   bool show_output = false;
-  // Golden files written by a blessing run, named after the summary.
-  std::vector<std::string> blessed;
 };
 
 // Counts a finished test and keeps it, its captured output moved, in the

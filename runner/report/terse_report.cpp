@@ -1,7 +1,6 @@
 #include "runner/report/terse_report.hpp"
 
 #include "base/try.hpp"
-#include "runner/report/blessed_files.hpp"
 #include "runner/report/flaky_tests.hpp"
 #include "runner/report/report_lines.hpp"
 #include "runner/report/report_sections.hpp"
@@ -45,7 +44,6 @@ class TerseWriter final : public ReportWriter {
                          std::string(*entry.ignore_message) + "\n\n";
       JUX_TRY(write_plain(terminal_, line));
     }
-    JUX_TRY(write_blessed_files(terminal_, tally.blessed));
     JUX_TRY(write_flaky_tests(terminal_, tally.flaky));
     return tally.failed == 0;
   }

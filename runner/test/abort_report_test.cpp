@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/compiler.hpp"
-#include "platform/setenv.hpp"
 #include "platform/thread_identity.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"
+#include "test_support/setenv.hpp"
 
 namespace {
 

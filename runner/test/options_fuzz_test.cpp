@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/setenv.hpp"
 #include "runner/cli/arg_split.hpp"
 #include "runner/cli/parse_options.hpp"
 #include "runner/core/options.hpp"
 #include "test_support/hermetic_env.hpp"
+#include "test_support/setenv.hpp"
 
 namespace {
 

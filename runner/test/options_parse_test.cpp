@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/setenv.hpp"
 #include "platform/test/os_facts.hpp"
 #include "runner/cli/parse_options.hpp"
 #include "runner/cli/settings.hpp"
@@ -14,6 +13,7 @@
 #include "runner/core/options.hpp"
 #include "runner/terminal/color_in_effect.hpp"
 #include "test_support/hermetic_env.hpp"
+#include "test_support/setenv.hpp"
 
 namespace {
 

@@ -1,0 +1,147 @@
+// The golden suite's failure reports, whole, as a user sees them.
+#include "e2e/golden_fixture.hpp"
+
+namespace golden_e2e {
+namespace {
+
+const std::string kSuite = "tests/golden_jux.cpp";
+const std::string kGoldens = "golden/golden_files.cpp";
+const std::string kSandbox = "golden/sandbox_home.cpp";
+
+std::string golden_path(const std::string& name) {
+  return (e2e::fixture_root() / "tests/golden/jux" / name).string();
+}
+
+class GoldenFailures : public GoldenSuite {
+ protected:
+  // One test alone, selected exactly, on one thread.
+  e2e::ProcessResult only(const std::string& test, e2e::EnvChanges env = {}) {
+    return suite({"--test-threads", "1", "--exact", test}, std::move(env));
+  }
+  void expect_failure(const e2e::ProcessResult& r, const Failure& failure) {
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(scrub_sandbox_names(e2e::scrub(r.out)), failed_run({failure}, 8));
+    EXPECT_EQ(r.err, "");
+  }
+};
+
+// Two failures in one run: only the first report carries the hint line.
+TEST_F(GoldenFailures, ExitCodeMismatchesWithTheHintOnlyOnce) {
+  golden("setup.exitcode", "7\n");
+  golden("stop_all.exitcode", " -3 ");
+  auto r = suite({"--test-threads", "1", "golden_setup", "golden_stop_all"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(e2e::scrub(r.out),
+            failed_run({{"golden_setup", call_site(kSuite, R"(check_exit_code(out, "setup")"),
+                         "assertion `left == right` failed: exit code mismatch for setup\n  left: 0\n right: 7"},
+                        {"golden_stop_all",
+                         call_site(kSuite, R"(check_exit_code(out, "stop_all")"),
+                         "assertion `left == right` failed: exit code mismatch for stop_all\n  left: 0\n right: -3"}},
+                       7));
+}
+
+TEST_F(GoldenFailures, StandardOutputMismatchShowsBothByteSequences) {
+  golden("list_empty.stdout", "ab\n");
+  expect_failure(only("golden_list_empty"),
+                 {"golden_list_empty", call_site(kSuite, "check_stdout(out"),
+                  "assertion `left == right` failed\n"
+                  "  left: [108, 105, 115, 116, 101, 110, 101, 114, 115, 58, 32, 48, 10]\n"
+                  " right: [97, 98, 10]"});
+}
+
+// The whole standard error goes into the message: over 512 bytes, with
+// invalid UTF-8 shown as U+FFFD, "Usage:" present but not the command.
+TEST_F(GoldenFailures, MissingMarkerShowsTheWholeStandardError) {
+  std::string tool = other_tool("printf '%0600d' 0 >&2\nprintf '\\377\\376 Usage: jux\\n' >&2\nexit 2\n");
+  expect_failure(only("golden_unknown_cmd", {{"JUX_BINARY", tool}}),
+                 {"golden_unknown_cmd", call_site(kSuite, R"(fail_test("unknown_cmd stderr should mention)"),
+                  "unknown_cmd stderr should mention 'foobar', got: " + std::string(600, '0') +
+                      "\xEF\xBF\xBD\xEF\xBF\xBD Usage: jux\n"});
+}
+
+TEST_F(GoldenFailures, MarkerWithoutTheReadyFile) {
+  std::string tool = other_tool("echo READY:testid >&2\n");
+  expect_failure(only("golden_setup", {{"JUX_BINARY", tool}}),
+                 {"golden_setup", call_site(kSuite, "check_true(home.path()"),
+                  R"(assertion failed: home.path().join(".kvo/juxery/testid/ready").exists())"});
+}
+
+// The output file is read only after the exit code matched.
+TEST_F(GoldenFailures, MissingGoldenFiles) {
+  remove_golden("list_empty.stdout");
+  expect_failure(only("golden_list_empty"),
+                 {"golden_list_empty", call_site(kGoldens, "fail_test(read_failure(path, bytes"),
+                  "Failed to read " + golden_path("list_empty.stdout") + ": No such file or directory (os error 2)"});
+  remove_golden("list_empty.exitcode");
+  expect_failure(only("golden_list_empty"),
+                 {"golden_list_empty", call_site(kGoldens, "fail_test(read_failure(path, content"),
+                  "Failed to read " + golden_path("list_empty.exitcode") + ": No such file or directory (os error 2)"});
+}
+
+TEST_F(GoldenFailures, ExitCodeFileThatIsNotUtf8) {
+  golden("setup.exitcode", "0\xff\n");
+  expect_failure(only("golden_setup"),
+                 {"golden_setup", call_site(kGoldens, "fail_test(read_failure(path, content"),
+                  "Failed to read " + golden_path("setup.exitcode") + ": stream did not contain valid UTF-8"});
+}
+
+TEST_F(GoldenFailures, ExitCodeFilesThatDoNotParse) {
+  struct Case {
+    std::string content;
+    std::string kind;
+  };
+  for (const Case& c : {Case{"", "Empty"}, Case{" \t\r\n\u00a0\u3000", "Empty"}, Case{"0 0", "InvalidDigit"},
+                        Case{"0x1", "InvalidDigit"}, Case{"-", "InvalidDigit"}, Case{"\ufeff0", "InvalidDigit"},
+                        Case{"2147483648", "PosOverflow"}, Case{"-2147483649\n", "NegOverflow"}}) {
+    SCOPED_TRACE(c.content);
+    golden("setup.exitcode", c.content);
+    expect_failure(only("golden_setup"),
+                   {"golden_setup", call_site(kGoldens, "require_ok(text::parse_i32"),
+                    "success value taken from a failed result: ParseIntError { kind: " + c.kind + " }"});
+  }
+}
+
+// White space of every kind around the number, a sign, leading zeros.
+TEST_F(GoldenFailures, ExitCodeFilesThatParse) {
+  for (const char* content : {"0", "0\n", "0\r\n", "  0  ", "\u2003+0\u0085", "00", "-0"}) {
+    SCOPED_TRACE(content);
+    golden("setup.exitcode", content);
+    auto r = only("golden_setup");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_setup"}, 8));
+  }
+}
+
+TEST_F(GoldenFailures, ToolThatDoesNotExist) {
+  expect_failure(only("golden_list_empty", {{"JUX_BINARY", (tmp() / "no/such/jux").string()}}),
+                 {"golden_list_empty", call_site(kSuite, R"(require_ok(run_tool(home, {"list"}))"),
+                  R"(failed to run jux.sh list: Os { code: 2, kind: NotFound, message: "No such file or directory" })"});
+}
+
+TEST_F(GoldenFailures, BashMissingFromTheSearchPath) {
+  expect_failure(only("golden_deliver_no_target", {{"PATH", (tmp() / "empty").string()}}),
+                 {"golden_deliver_no_target",
+                  call_site(kSuite, R"(require_ok(platform::run_captured(deliver), "deliver_no_target)"),
+                  R"(deliver_no_target failed: Error { kind: NotFound, message: "program not found" })"});
+}
+
+TEST_F(GoldenFailures, TemporaryFolderThatCannotBeMade) {
+  std::string missing = (tmp() / "missing").string();
+  expect_failure(only("golden_stop_all", {{"TMPDIR", missing}}),
+                 {"golden_stop_all", call_site(kSandbox, "require_ok(platform::make_temp_dir())"),
+                  "success value taken from a failed result: Custom { kind: NotFound, error: PathError { path: \"" +
+                      missing + "/.tmp######\", err: Os { code: 2, kind: NotFound, message: \"No such file or "
+                                "directory\" } } }"});
+}
+
+TEST_F(GoldenFailures, ToolKilledBySignalHasExitCodeMinusOne) {
+  std::string tool = other_tool("kill -9 $$\n");
+  expect_failure(only("golden_session_resume_empty", {{"JUX_BINARY", tool}}),
+                 {"golden_session_resume_empty",
+                  call_site(kSuite, R"(check_exit_code(out, "session_resume_empty")"),
+                  "assertion `left == right` failed: exit code mismatch for session_resume_empty\n"
+                  "  left: -1\n right: 0"});
+}
+
+}  // namespace
+}  // namespace golden_e2e

@@ -1,0 +1,52 @@
+// The test table as the listings show it: nine entries in name order whose
+// spans point at each test's name in the suite's source.
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+#include "e2e/golden_fixture.hpp"
+#include "test_support/scenario_names.hpp"
+
+namespace golden_e2e {
+namespace {
+
+std::vector<std::string> source_lines() {
+  std::istringstream source(e2e::read_file(e2e::source_dir() / "tests/golden_jux.cpp"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(source, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(GoldenTable, ListsTheNineTestsInNameOrder) {
+  auto r = e2e::run({.program = e2e::golden_jux(), .args = {"--list"}});
+  EXPECT_EQ(r.status, 0);
+  std::string listed;
+  for (const auto& name : test_support::kScenarioNames) listed += name + ": test\n";
+  EXPECT_EQ(r.out, listed + "\n9 tests, 0 benchmarks\n");
+}
+
+TEST(GoldenTable, SpansPointAtEachNameInTheSource) {
+  auto r = e2e::run({.program = e2e::golden_jux(),
+                       .args = {"-Z", "unstable-options", "--list", "--format", "json"},
+                       .env = {{"JUX_TEST_UNSTABLE", "1"}}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  static const std::regex entry(
+      R"re("name": "(\w+)", "ignore": false, "ignore_message": "", "source_path": "tests/golden_jux.cpp", "start_line": (\d+), "start_col": (\d+), "end_line": (\d+), "end_col": (\d+))re");
+  const auto lines = source_lines();
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), entry), end; it != end; ++it) {
+    const auto& m = *it;
+    std::string name = m[1];
+    std::size_t line = std::stoul(m[2]), col = std::stoul(m[3]);
+    names.push_back(name);
+    EXPECT_EQ(m[4], m[2]) << name;
+    EXPECT_EQ(std::stoul(m[5]), col + name.size()) << name;
+    ASSERT_LE(line, lines.size()) << name;
+    EXPECT_EQ(lines[line - 1].substr(col - 1, name.size() + 1), name + ")") << name << " at " << line << ":" << col;
+  }
+  EXPECT_EQ(names.size(), 9u) << r.out;
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+}  // namespace
+}  // namespace golden_e2e

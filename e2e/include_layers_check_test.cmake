@@ -1,0 +1,73 @@
+# The layer check itself, on small trees written here: it passes a clean
+# tree and names the wrong-way include or the circle of files in a bad one.
+#   cmake -D SOURCE_DIR=<project root> -D WORK_DIR=<scratch folder> -P e2e/include_layers_check_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR OR NOT WORK_DIR)
+  message(FATAL_ERROR "SOURCE_DIR and WORK_DIR must be set")
+endif()
+
+set(failures "")
+
+# Writes a tree of files, each given as "path:included:included...", runs the
+# check on it and compares: `expected` is "ok" or a text its error must hold.
+function(check_tree name expected)
+  set(root "${WORK_DIR}/${name}")
+  file(REMOVE_RECURSE "${root}")
+  foreach(spec IN LISTS ARGN)
+    string(REPLACE ":" ";" parts "${spec}")
+    list(POP_FRONT parts path)
+    set(text "")
+    foreach(header IN LISTS parts)
+      string(APPEND text "#include \"${header}\"\n")
+    endforeach()
+    file(WRITE "${root}/${path}" "${text}")
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -D "SOURCE_DIR=${root}" -P "${SOURCE_DIR}/e2e/include_layers_test.cmake"
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # CMake wraps long messages; compare with the line breaks and indents gone.
+  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  if(expected STREQUAL "ok")
+    if(NOT code EQUAL 0)
+      set(failures "${failures}\n${name}: expected to pass, got: ${err}" PARENT_SCOPE)
+    endif()
+  elseif(code EQUAL 0)
+    set(failures "${failures}\n${name}: expected to fail with \"${expected}\", passed" PARENT_SCOPE)
+  else()
+    string(FIND "${err}" "${expected}" at)
+    if(at EQUAL -1)
+      set(failures "${failures}\n${name}: expected \"${expected}\" in: ${err}" PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+check_tree(clean ok
+  "base/result.hpp"
+  "runner/report/writer.hpp:base/result.hpp"
+  "runner/report/writer.cpp:runner/report/writer.hpp:runner/cli/options.hpp"
+  "runner/cli/options.hpp")
+check_tree(wrong_way "runner/cli/options.cpp (runner/cli) includes runner/report/writer.hpp (runner/report)"
+  "runner/report/writer.hpp"
+  "runner/cli/options.hpp"
+  "runner/cli/options.cpp:runner/cli/options.hpp:runner/report/writer.hpp")
+# The runner names nothing of the golden library above it.
+check_tree(runner_includes_golden "runner/run_console.cpp (runner) includes golden/settings.hpp (golden)"
+  "golden/settings.hpp"
+  "runner/run_console.cpp:golden/settings.hpp")
+# A factory that makes the writers and a writer that includes the factory.
+check_tree(circle "runner/report/factory -> runner/report/writer -> runner/report/factory"
+  "runner/report/factory.hpp"
+  "runner/report/factory.cpp:runner/report/factory.hpp:runner/report/writer.hpp"
+  "runner/report/writer.hpp"
+  "runner/report/writer.cpp:runner/report/writer.hpp:runner/report/factory.hpp")
+# A header and its platform sources are one unit.
+check_tree(circle_through_platform_sources "platform/clock -> platform/timer -> platform/clock"
+  "platform/clock.hpp"
+  "platform/clock_posix.cpp:platform/clock.hpp:platform/timer.hpp"
+  "platform/timer.hpp"
+  "platform/timer_windows.cpp:platform/timer.hpp:platform/clock.hpp")
+
+if(failures)
+  message(FATAL_ERROR "the layer check misjudged:${failures}")
+endif()
+message(STATUS "the layer check passes a clean tree and names what is wrong in bad ones")

@@ -1,0 +1,211 @@
+// The suite spread over machines by the test-sharding protocol: which tests
+// each shard takes, listed and run, with filters, skips, --ignored and a
+// shuffle; the status file; and the settings that stop the runner.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.hpp"
+#include "test_support/scratch_dir.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+using Names = std::vector<std::string>;
+
+// golden_jux with none of the runner's settings but those given.
+e2e::ProcessResult jux(Args args, e2e::EnvChanges env = {}) {
+  for (const char* name : {"JUX_TEST_UNSTABLE", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED",
+                           "JUX_TEST_THREADS", "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION",
+                           "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE", "TEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
+                           "TEST_SHARD_STATUS_FILE", "XML_OUTPUT_FILE"})
+    env.try_emplace(name, std::nullopt);
+  return e2e::run({.program = e2e::golden_jux(), .args = std::move(args), .env = std::move(env)});
+}
+
+e2e::EnvChanges shard(std::size_t index, std::size_t total) {
+  return {{"TEST_SHARD_INDEX", std::to_string(index)}, {"TEST_TOTAL_SHARDS", std::to_string(total)}};
+}
+
+// The names of a terse listing, one a line.
+Names listed(const e2e::ProcessResult& r) {
+  Names names;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) names.push_back(line.substr(0, line.rfind(": test")));
+  return names;
+}
+
+// The names that a pretty run reported, in report order.
+Names ran(const std::string& out) {
+  static const std::regex result(R"(^test (\S+) \.\.\. )");
+  Names names;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, result)) names.push_back(m[1]);
+  }
+  return names;
+}
+
+// For every selection and every K from 1 to 5, shard i lists the selected
+// tests at positions i, i + K, i + 2K, ... in name order: together the
+// shards list each selected test exactly once.
+TEST(Shards, EverySelectedTestFallsInExactlyOneShard) {
+  const Args selections[] = {{}, {"golden_s"}, {"--skip", "deliver"}, {"golden_deliver", "--skip", "no_target"},
+                             {"--ignored"}, {"--include-ignored", "stop", "list"}};
+  for (const Args& selection : selections) {
+    Args args = {"--list", "-q"};
+    args.insert(args.end(), selection.begin(), selection.end());
+    const auto whole = jux(args);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const Names all = listed(whole);
+    for (std::size_t total = 1; total <= 5; ++total) {
+      for (std::size_t index = 0; index < total; ++index) {
+        const auto part = jux(args, shard(index, total));
+        ASSERT_EQ(part.status, 0) << part.err;
+        Names expected;
+        for (std::size_t p = index; p < all.size(); p += total) expected.push_back(all[p]);
+        EXPECT_EQ(listed(part), expected) << testing::PrintToString(selection) << " shard " << index << "/" << total;
+      }
+    }
+  }
+}
+
+TEST(Shards, ListingCountsTheShardsTests) {
+  const auto r = jux({"--list"}, shard(2, 4));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "golden_deliver_no_target: test\ngolden_stop_all: test\n\n2 tests, 0 benchmarks\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// Three machines run the nine tests once each; every running line and
+// summary counts its own shard, the rest of the suite as filtered out.
+TEST(Shards, RunsTakeTheShardsTestsOnly) {
+  Names everything;
+  for (std::size_t index = 0; index < 3; ++index) {
+    const auto r = jux({"--test-threads", "2"}, shard(index, 3));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(r.out.starts_with("\nrunning 3 tests\n")) << r.out;
+    EXPECT_NE(e2e::scrub(r.out).find("\ntest result: ok. 3 passed; 0 failed; 0 ignored; 0 measured; 6 filtered out; "
+                                       "finished in #s\n\n"),
+              std::string::npos)
+        << r.out;
+    const Names names = ran(r.out);
+    everything.insert(everything.end(), names.begin(), names.end());
+  }
+  std::sort(everything.begin(), everything.end());
+  EXPECT_EQ(everything, listed(jux({"--list", "-q"})));
+
+  // With a filter: shard 1 of 2 of the four "golden_s" tests.
+  const auto r = jux({"--test-threads", "1", "golden_s"}, shard(1, 2));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ran(r.out), (Names{"golden_setup", "golden_stop_nonexistent"}));
+  EXPECT_NE(r.out.find(". 2 passed; 0 failed; 0 ignored; 0 measured; 7 filtered out;"), std::string::npos) << r.out;
+}
+
+// A shuffle orders the shard's own tests: the same order as an unsharded run
+// of exactly those tests with the same seed.
+TEST(Shards, ShuffleOrdersTheShardsTests) {
+  const Args seeded = {"-Z", "unstable-options", "--shuffle-seed", "7", "--test-threads", "1"};
+  e2e::EnvChanges env = shard(0, 2);
+  env.emplace("JUX_TEST_UNSTABLE", "");
+  const auto sharded = jux(seeded, env);
+  ASSERT_EQ(sharded.status, 0) << sharded.err;
+  Names names = ran(sharded.out);
+  ASSERT_EQ(names.size(), 5u) << sharded.out;
+
+  Args exact = seeded;
+  exact.push_back("--exact");
+  Names sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  exact.insert(exact.end(), sorted.begin(), sorted.end());
+  const auto alone = jux(exact, {{"JUX_TEST_UNSTABLE", ""}});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(names, ran(alone.out));
+  EXPECT_EQ(sorted, (Names{"golden_cleanup_session_empty", "golden_deliver_no_target", "golden_session_resume_empty",
+                           "golden_stop_all", "golden_unknown_cmd"}));
+}
+
+class ShardStatusFile : public testing::Test {
+ protected:
+  const test_support::ScratchDir scratch_{"jux_shard_status_"};
+  const fs::path dir_ = scratch_.path();
+};
+
+// Touched whenever the setting names it, for a listing or a run, sharded or
+// not; an existing file keeps its bytes.
+TEST_F(ShardStatusFile, IsTouched) {
+  const fs::path file = dir_ / "status";
+  e2e::EnvChanges env = shard(1, 2);
+  env.emplace("TEST_SHARD_STATUS_FILE", file.string());
+  auto r = jux({"--list"}, env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), 0u);
+
+  fs::remove(file);
+  r = jux({"--exact", "golden_setup"}, {{"TEST_SHARD_STATUS_FILE", file.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(file));
+
+  e2e::write_file(file, "kept");
+  r = jux({"--list", "-q", "--exact", "golden_setup"}, {{"TEST_SHARD_STATUS_FILE", file.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(e2e::read_file(file), "kept");
+}
+
+TEST_F(ShardStatusFile, ThatCannotBeMadeStopsBeforeAnyOutput) {
+  const fs::path file = dir_ / "missing" / "status";
+  for (const Args& args : {Args{"--list"}, Args{"golden_setup"}}) {
+    const auto r = jux(args, {{"TEST_SHARD_STATUS_FILE", file.string()}});
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "error: io error when creating the shard status file (TEST_SHARD_STATUS_FILE): Os { code: 2, kind: "
+              "NotFound, message: \"No such file or directory\" }\n");
+  }
+}
+
+// Each bad pair stops a listing and a run alike, before any output.
+TEST(Shards, BadSettingsStopTheRunner) {
+  struct Case {
+    std::optional<std::string> total;
+    std::optional<std::string> index;
+    std::string message;
+  };
+  const std::string below3 = "TEST_SHARD_INDEX should be a number below TEST_TOTAL_SHARDS (3), but is ";
+  const Case cases[] = {
+      {"0", "0", "TEST_TOTAL_SHARDS should be a positive integer, but is `0`"},
+      {"two", "0", "TEST_TOTAL_SHARDS should be a positive integer, but is `two`"},
+      {"", "0", "TEST_TOTAL_SHARDS should be a positive integer, but is ``"},
+      {"-3", "0", "TEST_TOTAL_SHARDS should be a positive integer, but is `-3`"},
+      {"3", "3", below3 + "`3`"},
+      {"3", "-1", below3 + "`-1`"},
+      {"3", "", below3 + "``"},
+      {"3", "1 ", below3 + "`1 `"},
+      {"3", std::nullopt, below3 + "not set"},
+      {std::nullopt, "0", "TEST_TOTAL_SHARDS should be set along with TEST_SHARD_INDEX, but is not set"},
+  };
+  for (const auto& c : cases) {
+    for (const Args& args : {Args{"--list"}, Args{"golden_setup"}}) {
+      const auto r = jux(args, {{"TEST_TOTAL_SHARDS", c.total}, {"TEST_SHARD_INDEX", c.index}});
+      EXPECT_EQ(r.status, 101) << c.message;
+      EXPECT_EQ(r.out, "") << c.message;
+      EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
+    }
+  }
+  // Numbers as the other settings read them: a leading "+" is allowed.
+  const auto r = jux({"--list", "-q"}, {{"TEST_TOTAL_SHARDS", "+3"}, {"TEST_SHARD_INDEX", "+2"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "golden_deliver_no_target: test\ngolden_setup: test\ngolden_unknown_cmd: test\n");
+}
+
+}  // namespace

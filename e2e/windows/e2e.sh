@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Windows build under Wine: golden_jux.exe and its
+# fixture builds run as a user would, with whole outputs compared where
+# Wine's own words do not enter them.
+#   e2e.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+src=$1 build=$2
+run="$src/cmake/wine-run.sh"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/jux-windows-e2e.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# expect NAME WANT GOT
+expect() {
+  if [[ "$2" == "$3" ]]; then echo "ok   $1"; return; fi
+  echo "FAIL $1"; diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | head -40
+  failures=$((failures + 1))
+}
+# expect_match NAME PATTERN GOT (bash regular expression)
+expect_match() {
+  if [[ "$3" =~ $2 ]]; then echo "ok   $1"; return; fi
+  echo "FAIL $1: no match for $2 in:"; printf '%s\n' "$3" | head -40
+  failures=$((failures + 1))
+}
+scrub() { sed -E 's/finished in [0-9.]+s/finished in #s/; s/panicked at/panicked at/; s/\(([0-9]+)\) panicked/(#) panicked/'; }
+
+# Wine gives its programs the prefix's own temporary folder, whatever TMP
+# and TEMP say here: that is where the sandbox homes are made, and where
+# none may be left.
+"$run" "$build/golden_jux.exe" --list >/dev/null 2>&1  # makes the prefix
+wine_tmp=$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all wine cmd /c 'echo %TMP%' </dev/null 2>/dev/null | tr -d '\r')
+tmp=$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all winepath -u "$wine_tmp" 2>/dev/null)
+if [[ -z "$wine_tmp" || ! -d "$tmp" ]]; then
+  echo "FAIL the prefix's temporary folder: '$wine_tmp' is no folder here ('$tmp')"
+  exit 1
+fi
+sandbox_homes() { find "$tmp" -mindepth 1 -maxdepth 1 -name '.tmp??????' -printf '%f\n'; }
+sandbox_homes | while read -r home; do rm -rf "${tmp:?}/$home"; done  # of earlier runs
+suite() { "$run" "$@"; }
+left_behind() { sandbox_homes; }
+
+# The fixture tree: the real goldens and the stand-in tool, edited below.
+fixture="$build/fixture_root"
+reset_fixture() {
+  rm -rf "$fixture"
+  mkdir -p "$fixture/tests/golden" "$fixture/target/debug"
+  cp -r "$src/tests/golden/jux" "$fixture/tests/golden/"
+  cp "$build/suite_root/target/debug/jux.exe" "$fixture/target/debug/jux.exe"
+}
+
+# Where GCC puts a failing check: line and column of its opening parenthesis.
+call_site() {
+  local file=$1 call=$2
+  awk -v call="$call" 'index($0, call) { print FNR ":" index($0, call) + index(call, "(") - 1; exit }' "$src/$file"
+}
+
+# 1. The nine scenarios, by the build's own suite against its own jux.exe, with
+# the stand-in bash.
+out=$(suite "$build/suite_root/golden_jux.exe" --test-threads 2); status=$?
+expect "nine scenarios pass" "0" "$status"
+expect_match "nine scenarios pass: summary" "test result: ok\. 9 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out" "$out"
+expect "no sandbox home left" "" "$(left_behind)"
+
+# 2. A failing check names its source with backslashes and a thread id.
+reset_fixture
+printf '7\n' > "$fixture/tests/golden/jux/setup.exitcode"
+site=$(call_site tests/golden_jux.cpp 'check_exit_code(out, "setup")')
+out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_setup); status=$?
+expect "failure exits 101" "101" "$status"
+expect "failure report" "
+running 1 test
+test golden_setup ... FAILED
+
+failures:
+
+---- golden_setup stdout ----
+
+thread 'golden_setup' (#) panicked at tests\\golden_jux.cpp:$site:
+assertion \`left == right\` failed: exit code mismatch for setup
+  left: 0
+ right: 7
+note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure
+
+
+failures:
+    golden_setup
+
+test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s" "$(printf '%s\n' "$out" | scrub)"
+expect_match "thread id is a number" "golden_setup' \([1-9][0-9]*\) panicked" "$out"
+expect "no sandbox home left after a failure" "" "$(left_behind)"
+
+# 3. JSON doubles the backslashes; JUnit validates.
+out=$(JUX_TEST_UNSTABLE=1 suite "$build/golden_jux_fixture.exe" -Z unstable-options --format json --exact golden_setup)
+expect_match "JSON escapes the source path" 'panicked at tests\\\\golden_jux\.cpp:' "$out"
+out=$(JUX_TEST_UNSTABLE=1 suite "$build/golden_jux.exe" -Z unstable-options --list --format json --exact golden_setup)
+expect_match "JSON listing names the source" '"source_path": "tests\\\\golden_jux\.cpp"' "$out"
+out=$(JUX_TEST_UNSTABLE=1 suite "$build/golden_jux_fixture.exe" -Z unstable-options --format junit)
+printf '%s' "$out" | sed '1{/^$/d}' > "$scratch/report.xml"
+for schema in junit-10.xsd junit-4.xsd; do
+  if [[ ! -f "$src/../shared/junit/$schema" ]]; then
+    echo "skip JUnit report validates against $schema: no ../shared/junit/$schema beside the checkout"
+    continue
+  fi
+  problem=$(xmllint --noout --schema "$src/../shared/junit/$schema" "$scratch/report.xml" 2>&1 >/dev/null | grep -v ' validates$')
+  expect "JUnit report validates against $schema" "" "$problem"
+done
+expect "no sandbox home left after the reports" "" "$(left_behind)"
+
+# 4. A tool that ends with 0xC000013A: its code reads as signed.
+reset_fixture
+out=$(EXIT_CODE=3221225786 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") \
+      suite "$build/golden_jux_fixture.exe" --exact golden_cleanup_session_empty)
+expect_match "0xC000013A shows as -1073741510" $'\n  left: -1073741510\n right: 0\n' "$out"
+
+# 5. A missing tool: NotFound from Windows error 2 (3 when a folder on the way is missing).
+out=$(JUX_BINARY=$(windows_path "$scratch/jux.exe") suite "$build/golden_jux_fixture.exe" --exact golden_list_empty)
+expect_match "missing tool" $'\nfailed to run jux\\.sh list: Os \\{ code: 2, kind: NotFound, message: "[^"]+" \\}\n' "$out"
+out=$(JUX_BINARY=$(windows_path "$scratch/none/jux.exe") suite "$build/golden_jux_fixture.exe" --exact golden_list_empty)
+expect_match "missing tool folder" $'\nfailed to run jux\\.sh list: Os \\{ code: 3, kind: NotFound, message: "[^"]+" \\}\n' "$out"
+
+# 6. A tool path with non-ASCII characters.
+mkdir -p "$scratch/tool ü é"
+cp "$build/suite_root/target/debug/jux.exe" "$scratch/tool ü é/jux.exe"
+out=$(JUX_BINARY=$(windows_path "$scratch/tool ü é/jux.exe") suite "$build/golden_jux.exe"); status=$?
+expect "non-ASCII tool path" "0" "$status"
+out=$(suite "$build/golden_jux_odd_root.exe" --list); status=$?
+expect "suite rooted at a non-ASCII path lists" "0" "$status"
+expect "no sandbox home left at the end" "" "$(left_behind)"
+
+# 7. Colours. With TERM unset the console back end sets the text attributes;
+# on a pseudo-terminal Wine's console draws them as escape sequences amid
+# cursor sequences, which are taken out before comparing.
+one=(--color always --exact golden_cleanup_session_empty)
+esc=$'\e'
+out=$(env -u TERM script -qc "$(printf '%q ' "$run" "$build/golden_jux.exe" "${one[@]}")" /dev/null </dev/null |
+      sed -E "s/$esc\[\?25[lh]//g; s/$esc\[K//g; s/$esc\[1C/ /g; s/\r//g")
+expect_match "console attributes: green ok, then the attributes read at start" \
+  "test golden_cleanup_session_empty \.\.\. ${esc}\[32mok"$'\n+'"${esc}\[mtest result:" "$out"
+out=$(TERM=jux-unknown MSYSCON=mintty.exe "$run" "$build/golden_jux.exe" "${one[@]}")
+expect_match "mintty: the built-in description" "test golden_cleanup_session_empty \.\.\. ${esc}\[32mok${esc}\[0m"$'\n' "$out"
+out=$(TERM=xterm-256color TERMINFO='Z:\usr\share\terminfo' "$run" "$build/golden_jux.exe" "${one[@]}")
+expect_match "TERM found in TERMINFO: its sequences" \
+  "test golden_cleanup_session_empty \.\.\. ${esc}\[32mok${esc}\(B${esc}\[m"$'\n' "$out"
+out=$(env -u TERM "$run" "$build/golden_jux.exe" "${one[@]}")
+expect_match "console back end without a console: no colour" "test golden_cleanup_session_empty \.\.\. ok"$'\n' "$out"
+
+# 8. JUX_TOOL_TIMEOUT: a tool that never ends, run directly and through the
+# pipeline, fails its test at the limit, and no process of it is left.
+reset_fixture
+cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
+out=$(JUX_TOOL_TIMEOUT=0.5 suite "$build/golden_jux_fixture.exe" --test-threads 1 \
+      --exact golden_stop_all golden_deliver_no_target); status=$?
+expect "timed-out tools fail their tests" "101" "$status"
+timed_out='Custom \{ kind: TimedOut, error: "the program did not finish within 0\.5s" \}'
+expect_match "direct run ends at the limit" $'\nfailed to run jux\\.sh stop --all: '"$timed_out"$'\n' "$out"
+expect_match "pipeline ends at the limit" $'\ndeliver_no_target failed: '"$timed_out"$'\n' "$out"
+expect_match "the run finishes" "test result: FAILED\. 0 passed; 2 failed;" "$out"
+expect "no hanging tool left" "" "$(pgrep -f 'fixture_root.target.debug.jux\.exe' || true)"
+expect "no sandbox home left after time limits" "" "$(left_behind)"
+
+# 9. A test that crashes the process: the report names its thread, and the
+# process ends with the exception's code.
+synth() { SYNTH_PLAN=$1 suite "$build/synthetic_suite.exe" --test-threads "$2" 2>&1 >/dev/null; }
+aborted=$'fatal error: the test run is aborted'
+for threads in 1 2; do
+  err=$(synth pass,overflow "$threads"); status=$?
+  expect "stack overflow ($threads threads): exit code 0xC00000FD" "253" "$status"
+  expect_match "stack overflow ($threads threads): report" \
+    $'\nthread \'t00001_overflow\' has overflowed its stack\n'"$aborted" "$err"
+  err=$(synth pass,null "$threads"); status=$?
+  expect "access violation ($threads threads): exit code 0xC0000005" "5" "$status"
+  expect_match "access violation ($threads threads): report" \
+    $'\nthread \'t00001_null\' received a fatal signal: EXCEPTION_ACCESS_VIOLATION \\(0xc0000005\\)\n'"$aborted" "$err"
+  err=$(synth pass,divzero "$threads"); status=$?
+  expect "division by zero ($threads threads): exit code 0xC0000094" "148" "$status"
+  expect_match "division by zero ($threads threads): report" \
+    $'\nthread \'t00001_divzero\' received a fatal signal: EXCEPTION_INT_DIVIDE_BY_ZERO \\(0xc0000094\\)\n'"$aborted" "$err"
+done
+
+# 10. Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event) while tools
+# hang: the tools end, the homes go, the run says so and ends with 0xC000013A.
+reset_fixture
+cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
+# Job control on, so that the run does not start with SIGINT ignored as a
+# script's background commands do; `exec` makes $! the run itself.
+set -m
+(exec "$run" "$build/golden_jux_fixture.exe" \
+  --test-threads 2 --exact golden_stop_all golden_list_empty golden_setup >"$scratch/out" 2>"$scratch/err") &
+run_pid=$!
+set +m
+hanging() { pgrep -f 'fixture_root.target.debug.jux\.exe' | wc -l; }
+for _ in $(seq 300); do (($(hanging) >= 2)) && break; sleep 0.1; done
+expect "two tools hang before the interruption" "2" "$(hanging)"
+kill -INT "$run_pid"
+wait "$run_pid"; status=$?
+expect "interrupted run: exit code 0xC000013A" "58" "$status"
+expect "interrupted run: standard error" "test run interrupted: 3 of 3 tests had not finished" "$(cat "$scratch/err")"
+expect "interrupted run: no tool left" "0" "$(hanging)"
+expect "interrupted run: no sandbox home left" "" "$(left_behind)"
+
+# 11. --fail-fast while another test hangs in its tool: the run ends with
+# the first failure, and neither the hanging tool (nor a tool held suspended
+# at its start) nor a sandbox home is left.
+reset_fixture
+cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
+out=$(EXIT_CODE=3 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") JUX_TEST_UNSTABLE=1 \
+      suite "$build/golden_jux_fixture.exe" --test-threads 3 -Z unstable-options --fail-fast \
+      --exact golden_deliver_no_target golden_stop_all golden_list_empty); status=$?
+expect "fail-fast: exit status" "101" "$status"
+expect_match "fail-fast: one failure reported" "test result: FAILED\. 0 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out" "$out"
+expect "fail-fast: no tool left" "0" "$(hanging)"
+expect "fail-fast: no sandbox home left" "" "$(left_behind)"
+
+# 12. A JUnit file on the NUL device is written into, never replaced by a
+# file; a golden that is a folder is not blessed, and stays a folder.
+reset_fixture
+out=$(cd "$scratch" && XML_OUTPUT_FILE=NUL suite "$build/golden_jux_fixture.exe" --exact golden_setup); status=$?
+expect "JUnit file on NUL: the run passes" "0" "$status"
+expect "JUnit file on NUL: no file made" "" "$(ls "$scratch" | grep -i '^nul' || true)"
+rm -f "$fixture/tests/golden/jux/setup.exitcode"
+mkdir "$fixture/tests/golden/jux/setup.exitcode"
+out=$(JUX_BLESS=1 suite "$build/golden_jux_fixture.exe" --exact golden_setup); status=$?
+expect "bless of a folder fails its test" "101" "$status"
+expect_match "bless of a folder: the reason" $'\nFailed to write [^\n]*setup\\.exitcode: it is not a regular file\n' "$out"
+expect "bless of a folder: still a folder" "yes" "$([[ -d "$fixture/tests/golden/jux/setup.exitcode" ]] && echo yes)"
+
+# 13. CI's actual outputs: two shards, each with a folder of its own; both
+# copied over the goldens, the next run passes and the goldens are the real
+# ones again byte for byte. Review with no console on standard input asks
+# nothing and writes nothing.
+reset_fixture
+goldens="$fixture/tests/golden/jux"
+printf '5\n' > "$goldens/setup.exitcode"
+printf '5\n' > "$goldens/stop_all.exitcode"
+printf 'x' > "$goldens/list_empty.stdout"
+out=$(JUX_REVIEW=1 suite "$build/golden_jux_fixture.exe" --exact golden_setup </dev/null); status=$?
+expect "review without a console: the run fails" "101" "$status"
+expect_match "review without a console: the line" $'\nreview: standard input is not a terminal; 1 differing golden file not reviewed, nothing written' "$out"
+expect "review without a console: nothing written" "5" "$(cat "$goldens/setup.exitcode")"
+for shard in 0 1; do
+  out=$(TEST_TOTAL_SHARDS=2 TEST_SHARD_INDEX=$shard JUX_ACTUAL_DIR=$(windows_path "$scratch/actual$shard") \
+        suite "$build/golden_jux_fixture.exe"); status=$?
+  expect "actual outputs, shard $shard: the run fails" "101" "$status"
+done
+expect "actual outputs: the files of both shards" "list_empty.stdout setup.exitcode stop_all.exitcode" \
+  "$(ls "$scratch/actual0" "$scratch/actual1" | grep -v '^$\|:$' | sort | paste -sd' ')"
+cp "$scratch"/actual0/* "$scratch"/actual1/* "$goldens/"
+out=$(suite "$build/golden_jux_fixture.exe"); status=$?
+expect "actual outputs copied over the goldens: the next run passes" "0" "$status"
+expect "actual outputs copied over the goldens: the real goldens again" "" "$(diff -r "$src/tests/golden/jux" "$goldens")"
+expect "actual outputs: no sandbox home left" "" "$(left_behind)"
+
+if ((failures)); then echo "$failures failed"; exit 1; fi
+echo "all passed"

@@ -1,0 +1,80 @@
+#include "golden/assertions.hpp"
+
+#include <new>
+#include <string>
+
+#include "runner/runner.hpp"
+#include "text/debug_form.hpp"
+
+namespace golden {
+namespace {
+
+[[noreturn]] void fail(std::string message, runner::SourceLocation loc, std::string_view explanation = {},
+                       const runner::TextMarks& marks = {}) {
+  runner::fail_test(std::move(message), loc, explanation, marks);
+}
+
+std::string equality_message(std::string_view what, std::string_view left, std::string_view right) {
+  std::string m = "assertion `left == right` failed";
+  m.append(what).append("\n  left: ").append(left).append("\n right: ").append(right);
+  return m;
+}
+
+constexpr std::string_view kBytesHead = "assertion `left == right` failed\n  left: ";
+constexpr std::string_view kBytesMiddle = "\n right: ";
+
+// The byte-sequence message, made in one piece of memory: the sides can be
+// whole outputs, whose debug forms take five bytes for each of theirs.
+std::string bytes_message(std::string_view left, std::string_view right) {
+  std::string m;
+  m.reserve(kBytesHead.size() + text::debug_bytes_size(left) + kBytesMiddle.size() + text::debug_bytes_size(right));
+  m.append(kBytesHead);
+  text::append_debug_bytes(m, left);
+  m.append(kBytesMiddle);
+  text::append_debug_bytes(m, right);
+  return m;
+}
+
+// When even that cannot be had, the failure still stands, told short.
+std::string bytes_message_or_sizes(std::string_view left, std::string_view right) {
+  try {
+    return bytes_message(left, right);
+  } catch (const std::bad_alloc&) {
+    return "assertion `left == right` failed: " + std::to_string(left.size()) + " bytes against " +
+           std::to_string(right.size()) + " bytes, too large to show in the memory available";
+  }
+}
+
+}  // namespace
+
+void check_equal(std::int32_t left, std::int32_t right, std::string_view message, runner::SourceLocation loc) {
+  if (left == right) return;
+  fail(equality_message(": " + std::string(message), std::to_string(left), std::to_string(right)), loc);
+}
+
+void check_equal(std::string_view left_bytes, std::string_view right_bytes, runner::SourceLocation loc) {
+  if (left_bytes == right_bytes) return;
+  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc);
+}
+
+void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
+                           const runner::TextMarks& marks, runner::SourceLocation loc) {
+  if (left_bytes == right_bytes) return;
+  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc, explanation, marks);
+}
+
+void check_true(bool condition, std::string_view condition_text, runner::SourceLocation loc) {
+  if (condition) return;
+  fail("assertion failed: " + std::string(condition_text), loc);
+}
+
+void fail_test(std::string message, runner::SourceLocation loc) { fail(std::move(message), loc); }
+
+namespace detail {
+void fail_result(const std::string_view* prefix, const std::string& error_debug, runner::SourceLocation loc) {
+  std::string message = prefix ? std::string(*prefix) : "success value taken from a failed result";
+  fail(message + ": " + error_debug, loc);
+}
+}  // namespace detail
+
+}  // namespace golden

@@ -1,0 +1,81 @@
+#include "golden/golden_files.hpp"
+
+#include <filesystem>
+
+#include "golden/assertions.hpp"
+#include "golden/fixture_paths.hpp"
+#include "golden/unused_goldens.hpp"
+#include "platform/file_io.hpp"
+#include "text/debug_form.hpp"
+#include "text/parse_int.hpp"
+#include "text/utf8.hpp"
+
+namespace golden {
+namespace {
+
+// Every character with the White_Space property, UTF-8 encoded.
+constexpr std::string_view kWhiteSpace[] = {
+    "\t", "\n", "\v", "\f", "\r", " ",
+    "\u0085", "\u00A0", "\u1680",
+    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
+};
+
+platform::Result<std::string> read_text(const std::filesystem::path& path) {
+  auto bytes = platform::read_file(path);
+  if (bytes && !text::is_valid_utf8(bytes.value())) {
+    return platform::IoError::with_message(platform::IoErrorKind::InvalidData, "stream did not contain valid UTF-8");
+  }
+  return bytes;
+}
+
+std::string read_failure(const std::filesystem::path& path, const platform::IoError& error) {
+  return "Failed to read " + text::display_path(path) + ": " + error.display();
+}
+
+}  // namespace
+
+std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension) {
+  std::filesystem::path path = golden_dir() / (std::string(golden_case) + std::string(extension));
+  note_golden_read(path);
+  return path;
+}
+
+bool holds_exit_code(std::string_view bytes, std::int32_t code) {
+  if (!text::is_valid_utf8(bytes)) return false;
+  auto parsed = text::parse_i32(trim_white_space(bytes));
+  return parsed && parsed.value() == code;
+}
+
+std::string_view trim_white_space(std::string_view utf8) {
+  auto strip = [&](auto matches, auto remove) {
+    for (bool again = true; again;) {
+      again = false;
+      for (std::string_view space : kWhiteSpace) {
+        if (matches(space)) {
+          remove(space.size());
+          again = true;
+        }
+      }
+    }
+  };
+  strip([&](std::string_view s) { return utf8.starts_with(s); }, [&](std::size_t n) { utf8.remove_prefix(n); });
+  strip([&](std::string_view s) { return utf8.ends_with(s); }, [&](std::size_t n) { utf8.remove_suffix(n); });
+  return utf8;
+}
+
+std::int32_t golden_exit_code(std::string_view golden_case) {
+  std::filesystem::path path = golden_file(golden_case, ".exitcode");
+  auto content = read_text(path);
+  if (!content) fail_test(read_failure(path, content.error()));
+  return require_ok(text::parse_i32(trim_white_space(content.value())));
+}
+
+std::string golden_stdout(std::string_view golden_case) {
+  std::filesystem::path path = golden_file(golden_case, ".stdout");
+  auto bytes = platform::read_file(path);
+  if (!bytes) fail_test(read_failure(path, bytes.error()));
+  return std::move(bytes).value();
+}
+
+}  // namespace golden

@@ -1,0 +1,59 @@
+#include "golden/unused_goldens.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "golden/fixture_paths.hpp"
+#include "golden/settings.hpp"
+#include "platform/dir_entries.hpp"
+#include "text/debug_form.hpp"
+
+namespace golden {
+namespace {
+std::mutex g_mutex;
+std::set<std::filesystem::path> g_read;  // names within the golden folder
+
+std::string not_judged(std::string_view why) { return "unused golden files not judged: " + std::string(why) + "\n\n"; }
+
+// Why this run cannot tell a file that no test needs from one that a test
+// left out did not reach; empty when it can.
+std::string_view why_not_judged(const runner::RunEnd& run) {
+  if (run.selected != run.suite_size || run.filtered_out != 0 || run.ignored != 0) {
+    return "not every test of the suite ran (filters, skips or shards)";
+  }
+  if (run.passed != run.suite_size) return "not every test passed";
+  return {};
+}
+}  // namespace
+
+void note_golden_read(const std::filesystem::path& path) {
+  std::lock_guard lock(g_mutex);
+  g_read.insert(path.filename());
+}
+
+runner::RunEndNote unused_goldens_note(const runner::RunEnd& run) {
+  const UnusedGoldens mode = settings().unused;
+  if (mode == UnusedGoldens::Off) return {};
+  if (std::string_view why = why_not_judged(run); !why.empty()) return {not_judged(why)};
+
+  const std::filesystem::path dir = golden_dir();
+  auto entries = platform::dir_entries(dir);
+  if (!entries) return {not_judged("cannot list " + text::display_path(dir) + ": " + entries.error().display())};
+  std::vector<std::string> unused;
+  {
+    std::lock_guard lock(g_mutex);
+    for (const auto& entry : entries.value()) {
+      if (!entry.is_dir && !g_read.contains(entry.name)) unused.push_back(text::display_path(dir / entry.name));
+    }
+  }
+  if (unused.empty()) return {};
+  std::sort(unused.begin(), unused.end());
+  std::string line = std::to_string(unused.size()) + (unused.size() == 1 ? " unused golden file: " : " unused golden files: ");
+  for (std::size_t i = 0; i < unused.size(); ++i) line += (i == 0 ? "" : ", ") + unused[i];
+  return {line + "\n\n", mode == UnusedGoldens::Fail};
+}
+
+}  // namespace golden
