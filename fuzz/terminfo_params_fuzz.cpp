@@ -8,7 +8,6 @@
 #define NCURSES_INTERNALS 1
 #include <term.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -47,24 +46,18 @@ bool same_bytes(std::string_view ours, std::string_view theirs) {
 }
 
 // Whether a %-format has a flag ('-' after ':', '#', ' ') after a digit or
-// '.' of its width or precision: "%:-5-5s".
+// '.' of its width or precision: "%:-5-5s". Every '%' is looked at as the
+// start of a format, whatever comes before it: where ncurses starts one
+// depends on how it reads the operands before it ("%p%" takes the second
+// '%' as its digit, "%{" reads digits only), and a format it hands to
+// printf that way is undefined whichever way it was reached.
 bool flag_after_width(std::string_view capability) {
   for (std::size_t i = 0; i < capability.size(); ++i) {
     if (capability[i] != '%') continue;
-    if (i + 1 < capability.size()) {
-      // An operation with an operand: the operand is skipped whatever it
-      // is, as ncurses skips it ("%p%" takes the second '%' as its digit).
-      const char op = capability[i + 1];
-      if (op == '%' || op == 'p' || op == 'P' || op == 'g' || op == '\'' || op == '{') {
-        i += op == '%' ? 1 : op == '\'' ? 3 : 2;
-        if (op == '{') i = std::min(capability.find('}', i), capability.size());
-        continue;
-      }
-    }
     bool minus_is_flag = false;
     bool numbers = false;
-    for (++i; i < capability.size(); ++i) {
-      const char c = capability[i];
+    for (std::size_t j = i + 1; j < capability.size(); ++j) {
+      const char c = capability[j];
       if (c == ':') {
         minus_is_flag = true;
       } else if (c == '#' || c == ' ' || (c == '-' && minus_is_flag)) {
@@ -75,7 +68,6 @@ bool flag_after_width(std::string_view capability) {
         break;
       }
     }
-    --i;
   }
   return false;
 }
