@@ -54,6 +54,16 @@ check_tree(wrong_way "runner/cli/options.cpp (runner/cli) includes runner/report
 check_tree(runner_includes_golden "runner/run_console.cpp (runner) includes golden/settings.hpp (golden)"
   "golden/settings.hpp"
   "runner/run_console.cpp:golden/settings.hpp")
+# A private header of the platform, included from the runner and from a
+# test; within the platform it may be included.
+check_tree(runner_includes_detail "runner/core/clock.cpp includes platform/process/detail/pipes.hpp, a private header"
+  "platform/process/detail/pipes.hpp"
+  "platform/process/process_posix.cpp:platform/process/detail/pipes.hpp"
+  "runner/core/clock.cpp:platform/process/detail/pipes.hpp")
+check_tree(test_includes_detail "runner/test/clock_test.cpp includes platform/process/detail/pipes.hpp"
+  "platform/process/detail/pipes.hpp"
+  "runner/core/clock.hpp:base/result.hpp"
+  "runner/test/clock_test.cpp:platform/process/detail/pipes.hpp")
 # A factory that makes the writers and a writer that includes the factory.
 check_tree(circle "runner/report/factory -> runner/report/writer -> runner/report/factory"
   "runner/report/factory.hpp"

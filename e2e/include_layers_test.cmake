@@ -88,12 +88,25 @@ foreach(top base text platform runner golden tests)
   endforeach()
 endforeach()
 
+# Each platform folder's detail/ headers are its own: nothing outside the
+# platform includes them, tests and tools included.
+foreach(top base text runner golden tests tool test_support e2e bench fuzz)
+  file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.cpp" "${SOURCE_DIR}/${top}/*.hpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/.*/detail/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      string(APPEND violations "\n  ${source} includes ${header}, a private header of the platform")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(checked EQUAL 0)
   message(FATAL_ERROR "no includes found under ${SOURCE_DIR}")
 endif()
 if(violations)
   string(REPLACE ";" " < " order "${layers}")
-  message(FATAL_ERROR "includes against the layer order (${order}):${violations}")
+  message(FATAL_ERROR "includes against the layer order (${order}) or into the platform's detail/:${violations}")
 endif()
 
 # Cycles between units: take away, again and again, every unit whose includes

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "golden/settings.hpp"
-#include "platform/file_io.hpp"
+#include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
 
 namespace golden {

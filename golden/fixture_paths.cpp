@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/env.hpp"
-#include "platform/os_names.hpp"
-#include "platform/os_string.hpp"
+#include "platform/files/os_names.hpp"
+#include "platform/files/os_string.hpp"
+#include "platform/this_process/env.hpp"
 #include "text/debug_form.hpp"
 #include "text/utf8.hpp"
 

@@ -12,7 +12,7 @@
 #include "golden/review.hpp"
 #include "golden/settings.hpp"
 #include "golden/tool_command.hpp"
-#include "platform/file_io.hpp"
+#include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
 #include "text/diff_marks.hpp"
 #include "text/line_diff.hpp"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 #include "runner/core/test_failure.hpp"
 
 namespace golden {

@@ -5,7 +5,7 @@
 #include "golden/assertions.hpp"
 #include "golden/fixture_paths.hpp"
 #include "golden/unused_goldens.hpp"
-#include "platform/file_io.hpp"
+#include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
 #include "text/parse_int.hpp"
 #include "text/utf8.hpp"

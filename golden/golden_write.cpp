@@ -1,8 +1,8 @@
 #include "golden/golden_write.hpp"
 
 #include "golden/fixture_paths.hpp"
-#include "platform/file_io.hpp"
-#include "platform/path_kind.hpp"
+#include "platform/files/file_io.hpp"
+#include "platform/files/path_kind.hpp"
 #include "text/debug_form.hpp"
 
 namespace golden {

@@ -4,7 +4,7 @@
 
 #include "golden/assertions.hpp"
 #include "golden/fixture_paths.hpp"
-#include "platform/file_io.hpp"
+#include "platform/files/file_io.hpp"
 
 namespace golden {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/temp_dir.hpp"
+#include "platform/files/temp_dir.hpp"
 
 namespace golden {
 

@@ -4,7 +4,7 @@
 
 #include "golden/fixture_paths.hpp"
 #include "golden/settings.hpp"
-#include "platform/os_string.hpp"
+#include "platform/files/os_string.hpp"
 #include "text/utf8.hpp"
 
 namespace golden {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "golden/sandbox_home.hpp"
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 
 namespace golden {
 

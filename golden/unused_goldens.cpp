@@ -8,7 +8,7 @@
 
 #include "golden/fixture_paths.hpp"
 #include "golden/settings.hpp"
-#include "platform/dir_entries.hpp"
+#include "platform/files/dir_entries.hpp"
 #include "text/debug_form.hpp"
 
 namespace golden {

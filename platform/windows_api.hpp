@@ -12,11 +12,6 @@
 // After <windows.h>, which it needs.
 #include <shellapi.h>
 
-#include <string>
-#include <string_view>
-
-#include "platform/io_error.hpp"
-
 namespace platform {
 
 // Owns a handle; closes it once.
@@ -48,13 +43,5 @@ class Handle {
  private:
   HANDLE h_ = nullptr;
 };
-
-// UTF-16 from the WTF-8 strings this layer passes paths and environment
-// values in (platform/os_string.hpp), and back.
-std::wstring wide(std::string_view wtf8);
-std::string narrow(std::wstring_view units);
-
-// Writes every byte, resuming after partial writes.
-Status write_all_handle(HANDLE handle, std::string_view bytes);
 
 }  // namespace platform

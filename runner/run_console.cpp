@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/try.hpp"
-#include "platform/output.hpp"
+#include "platform/console/output.hpp"
 
 #include "runner/execution/interruption.hpp"
 #include "runner/report/feed_report.hpp"

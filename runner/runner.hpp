@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/program_args.hpp"  // the arguments to hand over, as the OS gives them
+#include "platform/this_process/program_args.hpp"  // the arguments to hand over, as the OS gives them
 #include "runner/core/run_hooks.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/core/test_failure.hpp"

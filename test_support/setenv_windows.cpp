@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/files/os_string.hpp"
 #include "platform/windows_api.hpp"
 
 int setenv(const char* name, const char* value, int overwrite) {

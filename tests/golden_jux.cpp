@@ -11,7 +11,7 @@
 #include "golden/golden_workflow.hpp"
 #include "golden/sandbox_home.hpp"
 #include "golden/tool_command.hpp"
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 #include "runner/runner.hpp"
 
 namespace golden {

@@ -1,6 +1,6 @@
 #include "golden/project_root.hpp"
 
-#include "platform/os_string.hpp"
+#include "platform/files/os_string.hpp"
 
 namespace golden {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "golden/project_root.hpp"
-#include "platform/env.hpp"
-#include "platform/executable_path.hpp"
-#include "platform/os_string.hpp"
+#include "platform/files/os_string.hpp"
+#include "platform/this_process/env.hpp"
+#include "platform/this_process/executable_path.hpp"
 
 namespace golden {
 namespace {

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/env.hpp"
-#include "platform/os_string.hpp"
-#include "platform/program_args.hpp"
-#include "platform/stdio_mode.hpp"
+#include "platform/console/stdio_mode.hpp"
+#include "platform/files/os_string.hpp"
+#include "platform/this_process/env.hpp"
+#include "platform/this_process/program_args.hpp"
 #include "tool/juxery.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/io_error.hpp"
-#include "platform/os_names.hpp"
+#include "platform/errors/io_error.hpp"
+#include "platform/files/os_names.hpp"
 #include "runner/failure/capture.hpp"
 #include "text/debug_form.hpp"
 #include "text/parse_int.hpp"

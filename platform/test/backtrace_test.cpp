@@ -1,4 +1,4 @@
-#include "platform/backtrace.hpp"
+#include "platform/crash/backtrace.hpp"
 
 #include <gtest/gtest.h>
 

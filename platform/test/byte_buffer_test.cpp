@@ -1,4 +1,4 @@
-#include "platform/byte_buffer.hpp"
+#include "platform/process/detail/byte_buffer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/console.hpp"
+#include "platform/console/console.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/cpu_count.hpp"
+#include "platform/thread/cpu_count.hpp"
 
 #include <gtest/gtest.h>
 #include <sched.h>

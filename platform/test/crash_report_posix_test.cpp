@@ -1,4 +1,4 @@
-#include "platform/crash_report.hpp"
+#include "platform/crash/crash_report.hpp"
 
 #include <signal.h>
 
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 
 namespace {
 

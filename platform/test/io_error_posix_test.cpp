@@ -1,4 +1,4 @@
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

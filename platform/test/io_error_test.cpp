@@ -1,8 +1,8 @@
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/windows_error_kinds.hpp"
+#include "platform/errors/detail/windows_error_kinds.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // System messages come from the system's tables, whose words differ between
 // Windows and Wine: these tests hold codes, kinds and the forms' structure.
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 
 #include <gtest/gtest.h>
 

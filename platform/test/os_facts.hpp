@@ -5,7 +5,7 @@
 #include <utility>
 #include <string_view>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 
 namespace os_facts {
 #ifdef _WIN32

@@ -1,4 +1,4 @@
-#include "platform/os_string.hpp"
+#include "platform/files/os_string.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/process_groups.hpp"
+#include "platform/process/detail/process_groups.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <future>
 #include <string>
 
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 #include "test_support/scratch_dir.hpp"
 
 namespace {

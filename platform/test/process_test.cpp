@@ -1,12 +1,12 @@
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/env.hpp"
 #include "platform/test/os_facts.hpp"
+#include "platform/this_process/env.hpp"
 #include "test_support/setenv.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.hpp"
-#include "platform/run_limit.hpp"
+#include "platform/process/detail/run_limit.hpp"
+#include "platform/process/process.hpp"
 #include "platform/test/os_facts.hpp"
 #include "test_support/process_watch.hpp"
 #include "test_support/scratch_dir.hpp"

@@ -1,4 +1,4 @@
-#include "platform/pty_pipe_name.hpp"
+#include "platform/console/detail/pty_pipe_name.hpp"
 
 #include <gtest/gtest.h>
 

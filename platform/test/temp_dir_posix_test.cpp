@@ -1,4 +1,4 @@
-#include "platform/temp_dir.hpp"
+#include "platform/files/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/thread.hpp"
+#include "platform/thread/thread.hpp"
 
 #include <pthread.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "platform/thread.hpp"
+#include "platform/thread/thread.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/thread_identity.hpp"
+#include "platform/thread/thread_identity.hpp"
 #include "platform/windows_api.hpp"
 
 namespace {

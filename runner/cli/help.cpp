@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/output.hpp"
+#include "platform/console/output.hpp"
 #include "runner/cli/option_table.hpp"
 
 namespace runner {

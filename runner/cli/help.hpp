@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 
 namespace runner {
 // The whole help text for the given program name.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/output.hpp"
+#include "platform/console/output.hpp"
 #include "runner/cli/arg_split.hpp"
 #include "runner/cli/help.hpp"
 #include "runner/cli/settings.hpp"

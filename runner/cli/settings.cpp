@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/env.hpp"
+#include "platform/this_process/env.hpp"
 #include "text/parse_int.hpp"
 #include "text/utf8.hpp"
 

@@ -1,6 +1,6 @@
 #include "runner/cli/thread_count.hpp"
 
-#include "platform/cpu_count.hpp"
+#include "platform/thread/cpu_count.hpp"
 #include "runner/cli/settings.hpp"
 
 namespace runner {

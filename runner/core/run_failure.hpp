@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "base/result.hpp"
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/core/runner_stop.hpp"
 
 namespace runner {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/core/events.hpp"
 #include "runner/core/options.hpp"
 #include "runner/core/run_failure.hpp"

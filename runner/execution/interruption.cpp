@@ -5,12 +5,12 @@
 #include <chrono>
 #include <string>
 
-#include "platform/console.hpp"
-#include "platform/descendants.hpp"
-#include "platform/interrupts.hpp"
-#include "platform/output.hpp"
-#include "platform/temp_dir.hpp"
-#include "platform/temp_files.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/output.hpp"
+#include "platform/files/temp_dir.hpp"
+#include "platform/files/temp_files.hpp"
+#include "platform/process/descendants.hpp"
+#include "platform/this_process/interrupts.hpp"
 #include "runner/failure/abort_report.hpp"
 
 namespace runner {

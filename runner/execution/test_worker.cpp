@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/exception_type.hpp"
+#include "platform/crash/exception_type.hpp"
 #include "runner/core/test_failure.hpp"
 #include "runner/execution/interruption.hpp"
 #include "runner/execution/judge_outcome.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "base/result.hpp"
-#include "platform/thread.hpp"
+#include "platform/thread/thread.hpp"
 #include "runner/core/events.hpp"
 #include "runner/core/options.hpp"
 #include "runner/core/runner_stop.hpp"

@@ -8,10 +8,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/backtrace.hpp"
 #include "platform/compiler.hpp"
-#include "platform/output.hpp"
-#include "platform/thread_identity.hpp"
+#include "platform/console/output.hpp"
+#include "platform/crash/backtrace.hpp"
+#include "platform/thread/thread_identity.hpp"
 #include "runner/cli/settings.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"

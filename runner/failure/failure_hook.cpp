@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/output.hpp"
+#include "platform/console/output.hpp"
 #include "runner/failure/capture.hpp"
 
 namespace runner {

@@ -1,7 +1,7 @@
 #pragma once
 // The event sink of a console run: the log file, the report and the tally.
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/core/events.hpp"
 #include "runner/report/report_writer.hpp"
 #include "runner/report/run_tally.hpp"

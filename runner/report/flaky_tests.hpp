@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/terminal/terminal.hpp"
 
 namespace runner {

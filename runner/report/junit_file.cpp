@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/output_path.hpp"
+#include "platform/files/output_path.hpp"
 #include "runner/report/junit_report.hpp"
 
 namespace runner {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/core/options.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/terminal/terminal.hpp"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/io_error.hpp"
-#include "platform/output_file.hpp"
+#include "platform/errors/io_error.hpp"
+#include "platform/files/output_file.hpp"
 #include "runner/core/events.hpp"
 #include "runner/core/options.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/terminal/terminal.hpp"
 

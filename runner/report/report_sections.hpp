@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/report/run_tally.hpp"
 #include "runner/terminal/terminal.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/core/events.hpp"
 #include "runner/core/options.hpp"
 #include "runner/core/test_entry.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The line that ends the human-readable report.
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/report/run_tally.hpp"
 #include "runner/terminal/terminal.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 #include "runner/terminal/terminal.hpp"
 
 namespace runner {

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/process.hpp"
+#include "platform/process/process.hpp"
 #include "runner/runner.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "platform/console.hpp"
+#include "platform/console/console.hpp"
 
 namespace runner {
 namespace {

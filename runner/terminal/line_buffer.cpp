@@ -1,6 +1,6 @@
 #include "runner/terminal/line_buffer.hpp"
 
-#include "platform/output.hpp"
+#include "platform/console/output.hpp"
 
 namespace runner {
 

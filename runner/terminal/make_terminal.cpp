@@ -1,6 +1,6 @@
 #include "runner/terminal/make_terminal.hpp"
 
-#include "platform/env.hpp"
+#include "platform/this_process/env.hpp"
 #include "runner/terminal/console_terminal.hpp"
 #include "runner/terminal/description_terminal.hpp"
 #include "runner/terminal/line_buffer.hpp"

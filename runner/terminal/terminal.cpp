@@ -1,6 +1,6 @@
 #include "runner/terminal/terminal.hpp"
 
-#include "platform/console.hpp"
+#include "platform/console/console.hpp"
 
 namespace runner {
 

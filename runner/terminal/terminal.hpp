@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 
 namespace runner {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/compiler.hpp"
-#include "platform/thread_identity.hpp"
+#include "platform/thread/thread_identity.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"
 #include "test_support/setenv.hpp"

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/thread.hpp"
-#include "platform/thread_identity.hpp"
+#include "platform/thread/thread.hpp"
+#include "platform/thread/thread_identity.hpp"
 
 namespace runner {
 namespace {

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/thread_identity.hpp"
-#include "runner/failure/capture.hpp"
+#include "platform/thread/thread_identity.hpp"
 #include "runner/core/test_failure.hpp"
+#include "runner/failure/capture.hpp"
 
 namespace runner {
 namespace {

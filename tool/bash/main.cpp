@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.hpp"
-#include "platform/program_args.hpp"
-#include "platform/stdio_mode.hpp"
+#include "platform/console/stdio_mode.hpp"
+#include "platform/process/process.hpp"
+#include "platform/this_process/program_args.hpp"
 #include "tool/bash/pipeline_script.hpp"
 
 int main(int argc, char** argv) {

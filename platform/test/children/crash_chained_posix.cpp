@@ -4,8 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/crash_report.hpp"
-#include "platform/thread.hpp"
+#include "platform/crash/crash_report.hpp"
+#include "platform/thread/thread.hpp"
 
 namespace {
 int* volatile null_pointer = nullptr;

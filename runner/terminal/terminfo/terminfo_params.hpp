@@ -18,7 +18,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/io_error.hpp"
+#include "platform/errors/io_error.hpp"
 
 namespace runner {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "platform/env.hpp"
-#include "platform/home_dir.hpp"
+#include "platform/this_process/env.hpp"
+#include "platform/this_process/home_dir.hpp"
 #include "text/utf8.hpp"
 
 namespace runner {

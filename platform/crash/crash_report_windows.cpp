@@ -1,0 +1,87 @@
+#include "platform/crash/crash_report.hpp"
+
+#include <atomic>
+#include <iterator>
+#include <string_view>
+
+#include "platform/crash/detail/crash_report_text.hpp"
+#include "platform/process/detail/process_groups.hpp"
+#include "platform/thread/thread_identity.hpp"
+#include "platform/windows_api.hpp"
+
+namespace platform {
+namespace {
+
+struct FatalException {
+  DWORD code;
+  std::string_view name;
+};
+const FatalException kFatalExceptions[] = {
+    {EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION"},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION"},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+};
+
+// The signal number given to tool jobs: they end with exit code 137, as a
+// POSIX shell reports a killed child.
+constexpr int kKill = 9;
+
+// Stack kept back for the handler when a thread overflows its stack.
+// Small enough for the smallest worker stacks, ample for the handler.
+constexpr ULONG kStackGuarantee = 16 * 1024;
+
+std::atomic<bool> g_installed{false};
+// The id of the thread writing the report, 0 before any fault.
+std::atomic<DWORD> g_reporter{0};
+
+void guarantee_stack() {
+  ULONG bytes = kStackGuarantee;
+  (void)::SetThreadStackGuarantee(&bytes);
+}
+
+LONG CALLBACK on_exception(EXCEPTION_POINTERS* pointers) {
+  DWORD code = pointers->ExceptionRecord->ExceptionCode;
+  const FatalException* fatal = nullptr;
+  for (const FatalException& candidate : kFatalExceptions) {
+    if (candidate.code == code) fatal = &candidate;
+  }
+  bool overflow = code == EXCEPTION_STACK_OVERFLOW;
+  if (!overflow && fatal == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+
+  DWORD self = ::GetCurrentThreadId();
+  DWORD first = 0;
+  if (!g_reporter.compare_exchange_strong(first, self)) {
+    if (first != self) ::Sleep(INFINITE);  // the first report ends the process
+    ::TerminateProcess(::GetCurrentProcess(), code);
+  }
+  write_crash_report(current_thread_name_signal_safe(), overflow ? std::string_view() : fatal->name, code, true);
+  signal_process_groups(kKill);
+  ::TerminateProcess(::GetCurrentProcess(), code);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+bool crash_report_available() noexcept {
+#if defined(JUX_SANITIZED)
+  return false;
+#else
+  return true;
+#endif
+}
+
+void install_crash_report() {
+  if (!crash_report_available() || g_installed.exchange(true)) return;
+  guarantee_stack();
+  // The first read of a thread-local may allocate its slot: done here, not in the handler.
+  (void)current_thread_name_signal_safe();
+  ::AddVectoredExceptionHandler(1, on_exception);
+}
+
+ThreadCrashScope::ThreadCrashScope() {
+  if (g_installed.load()) guarantee_stack();
+}
+
+ThreadCrashScope::~ThreadCrashScope() = default;
+
+}  // namespace platform

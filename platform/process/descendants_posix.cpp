@@ -1,0 +1,57 @@
+#include "platform/process/descendants.hpp"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/process/detail/proc_scan_posix.hpp"
+
+namespace platform {
+namespace {
+
+// Bounds the sweep should a child refuse to die (one stuck in the kernel):
+// every pass reaps at least one child otherwise.
+constexpr int kMaxPasses = 1 << 16;
+
+struct Sweep {
+  pid_t self;
+  int children;
+};
+
+void kill_child(const ProcessFacts& facts, void* context) {
+  auto& sweep = *static_cast<Sweep*>(context);
+  if (facts.parent != sweep.self) return;
+  ++sweep.children;
+  // Its group only when it leads one, never this process's own.
+  if (facts.group == facts.pid) (void)::kill(-facts.pid, SIGKILL);
+  (void)::kill(facts.pid, SIGKILL);
+}
+
+}  // namespace
+
+void adopt_orphaned_descendants() { (void)::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
+
+void end_descendants() noexcept {
+  const int saved_errno = errno;
+  Sweep sweep{::getpid(), 0};
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    sweep.children = 0;
+    for_each_process(kill_child, &sweep);
+    if (sweep.children == 0) break;
+    // One reaped child (they are all dying) hands over its own first; then
+    // every other that is already gone.
+    siginfo_t info{};
+    int waited;
+    do waited = ::waitid(P_ALL, 0, &info, WEXITED); while (waited < 0 && errno == EINTR);
+    if (waited < 0) break;  // none left to wait for
+    do {
+      info.si_pid = 0;
+    } while (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG) == 0 && info.si_pid != 0);
+  }
+  errno = saved_errno;
+}
+
+}  // namespace platform

@@ -1,7 +1,0 @@
-#include "platform/signals.hpp"
-
-#include <signal.h>
-
-namespace platform {
-void ignore_broken_pipe() { ::signal(SIGPIPE, SIG_IGN); }
-}  // namespace platform
