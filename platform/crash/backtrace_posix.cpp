@@ -1,27 +1,19 @@
 #include "platform/crash/backtrace.hpp"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <memory>
 
 #include "platform/compiler.hpp"
+#include "platform/crash/detail/demangle.hpp"
 #include "platform/crash/detail/elf_symbols.hpp"
 
 namespace platform {
 namespace {
 
 constexpr int kMaxFrames = 128;
-
-std::string demangle(const char* symbol) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(symbol);
-}
 
 StackFrame describe(void* address) {
   StackFrame frame;

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#endif
-
 #include "platform/compiler.hpp"
 #include "platform/crash/detail/coff_symbols.hpp"
+#include "platform/crash/detail/demangle.hpp"
 #include "platform/files/os_string.hpp"
 #include "platform/windows_api.hpp"
 
@@ -19,16 +13,6 @@ namespace platform {
 namespace {
 
 constexpr ULONG kMaxFrames = 62;  // RtlCaptureStackBackTrace takes fewer than 63
-
-std::string demangle(const std::string& symbol) {
-#if __has_include(<cxxabi.h>)
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status),
-                                                    &std::free);
-  if (status == 0 && name) return name.get();
-#endif
-  return symbol;
-}
 
 // `lookup` is the address that names the function: for a return address,
 // one byte back, inside the call even when the call ends its function.
@@ -54,7 +38,7 @@ StackFrame describe(void* address, std::uintptr_t lookup) {
   frame.module = narrow(file);
   const CoffSymbol symbol = coff_function_at(std::filesystem::path(file), base, lookup);
   if (!symbol.name.empty()) {
-    frame.function = demangle(symbol.name);
+    frame.function = demangle(symbol.name.c_str());
     frame.symbol_start = reinterpret_cast<const void*>(symbol.start);
   }
   return frame;

@@ -162,14 +162,6 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
 
 }  // namespace
 
-bool crash_report_available() noexcept {
-#if defined(JUX_SANITIZED)
-  return false;
-#else
-  return true;
-#endif
-}
-
 void install_crash_report() {
   if (!crash_report_available() || g_installing.exchange(true)) return;
   g_page_size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));

@@ -62,14 +62,6 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* pointers) {
 
 }  // namespace
 
-bool crash_report_available() noexcept {
-#if defined(JUX_SANITIZED)
-  return false;
-#else
-  return true;
-#endif
-}
-
 void install_crash_report() {
   if (!crash_report_available() || g_installed.exchange(true)) return;
   guarantee_stack();

@@ -9,17 +9,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/crash/crash_report.hpp"
 #include "platform/thread/detail/thread_stacks_posix.hpp"
-#include "platform/thread/thread_identity.hpp"
+#include "platform/thread/detail/thread_start.hpp"
 
 namespace platform {
 
-struct Thread::State {
+struct Thread::State : ThreadStart {
   pthread_t handle{};
-  std::string name;
-  std::function<void()> fn;
-  bool failed = false;  // written by the thread, read after join
   // The thread's own reference, taken over by the thread as it starts.
   std::shared_ptr<State> self;
   ThreadStack stack;
@@ -46,13 +42,7 @@ std::size_t usable_stack_size(std::size_t requested) {
 void* thread_main(void* arg) {
   // The thread keeps its own reference, so a detached thread outlives its handle.
   std::shared_ptr<Thread::State> state = std::move(static_cast<Thread::State*>(arg)->self);
-  ThreadCrashScope crash_scope;
-  set_current_thread_name(state->name);
-  try {
-    state->fn();
-  } catch (...) {
-    state->failed = true;
-  }
+  run_thread(*state);
   // `fn` and the stack go with the last reference, usually the joiner's: a
   // thread that allocated nothing then frees nothing either, and never sets
   // up the allocator's per-thread cache.

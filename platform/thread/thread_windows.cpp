@@ -2,17 +2,13 @@
 
 #include <process.h>
 
-#include "platform/crash/crash_report.hpp"
-#include "platform/thread/thread_identity.hpp"
+#include "platform/thread/detail/thread_start.hpp"
 #include "platform/windows_api.hpp"
 
 namespace platform {
 
-struct Thread::State {
+struct Thread::State : ThreadStart {
   Handle handle;
-  std::string name;
-  std::function<void()> fn;
-  bool failed = false;  // written by the thread, read after join
   // The thread's own reference, taken over by the thread as it starts.
   std::shared_ptr<State> self;
 };
@@ -23,13 +19,7 @@ namespace {
 unsigned __stdcall thread_main(void* arg) {
   // The thread keeps its own reference, so a detached thread outlives its handle.
   std::shared_ptr<Thread::State> state = std::move(static_cast<Thread::State*>(arg)->self);
-  ThreadCrashScope crash_scope;
-  set_current_thread_name(state->name);
-  try {
-    state->fn();
-  } catch (...) {
-    state->failed = true;
-  }
+  run_thread(*state);
   // `fn` goes with the last reference, usually the joiner's.
   return 0;
 }

@@ -2,21 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/files/detail/fd_write_posix.hpp"
 
 namespace platform {
 
-void write_stderr_raw(std::string_view bytes) noexcept {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(STDERR_FILENO, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
-    }
-  }
-}
+void write_stderr_raw(std::string_view bytes) noexcept { (void)write_all_fd(STDERR_FILENO, bytes); }
 
 }  // namespace platform
