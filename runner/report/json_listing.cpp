@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "base/try.hpp"
 #include "runner/report/encode/json_escape.hpp"
 #include "runner/report/encode/json_field.hpp"
+#include "runner/report/json_line.hpp"
 
 namespace runner {
 namespace {
@@ -16,7 +16,7 @@ class JsonListing final : public ListingWriter {
   explicit JsonListing(Terminal& terminal) : terminal_(terminal) {}
 
   platform::Status discovery_start() override {
-    return emit("{ \"type\": \"suite\", \"event\": \"discovery\" }");
+    return write_json_line(terminal_, "{ \"type\": \"suite\", \"event\": \"discovery\" }");
   }
 
   platform::Status test_discovered(const TestEntry& entry, std::string_view kind_word) override {
@@ -32,7 +32,7 @@ class JsonListing final : public ListingWriter {
     append_json_number(line, "start_col", entry.start_col);
     append_json_number(line, "end_line", entry.end_line);
     append_json_number(line, "end_col", entry.end_col);
-    return emit(line + " }");
+    return write_json_line(terminal_, line + " }");
   }
 
   platform::Status discovery_finish(const ListingCounts& counts) override {
@@ -41,16 +41,10 @@ class JsonListing final : public ListingWriter {
     append_json_number(line, "benchmarks", counts.benchmarks);
     append_json_number(line, "total", counts.tests + counts.benchmarks);
     append_json_number(line, "ignored", counts.ignored);
-    return emit(line + " }");
+    return write_json_line(terminal_, line + " }");
   }
 
  private:
-  platform::Status emit(std::string line) {
-    line += '\n';
-    JUX_TRY(terminal_.write(line));
-    return terminal_.flush();
-  }
-
   Terminal& terminal_;
 };
 

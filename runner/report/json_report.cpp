@@ -4,6 +4,7 @@
 
 #include "base/try.hpp"
 #include "runner/report/encode/json_field.hpp"
+#include "runner/report/json_line.hpp"
 #include "runner/report/encode/seconds_text.hpp"
 #include "text/utf8.hpp"
 
@@ -49,7 +50,7 @@ class JsonReport final : public ReportWriter {
       line += ", \"shuffle_seed\": ";
       line += std::to_string(*shuffle_seed);
     }
-    return emit(line + " }");
+    return write_json_line(terminal_, line + " }");
   }
 
   platform::Status test_start(const TestEntry& entry) override { return test_event("started", entry); }
@@ -83,7 +84,7 @@ class JsonReport final : public ReportWriter {
         break;
     }
     append_tries(line, outcome);
-    return emit(line + " }");
+    return write_json_line(terminal_, line + " }");
   }
 
   platform::Result<bool> run_finish(RunTally& tally) override {
@@ -97,7 +98,7 @@ class JsonReport final : public ReportWriter {
     append_json_number(line, "filtered_out", tally.filtered_out);
     line += ", \"exec_time\": ";
     line += seconds_text(tally.run_time.value_or(std::chrono::nanoseconds::zero()));
-    JUX_TRY(emit(line + " }"));
+    JUX_TRY(write_json_line(terminal_, line + " }"));
     return passed;
   }
 
@@ -107,14 +108,9 @@ class JsonReport final : public ReportWriter {
     std::string line = "{ \"type\": \"test\"";
     append_json_string(line, "event", event);
     append_json_string(line, "name", entry.name);
-    return emit(line + " }");
+    return write_json_line(terminal_, line + " }");
   }
 
-  platform::Status emit(std::string line) {
-    line += '\n';
-    JUX_TRY(terminal_.write(line));
-    return terminal_.flush();
-  }
 
   Terminal& terminal_;
 };
