@@ -1,4 +1,5 @@
 #include "platform/windows_api.hpp"
+#include "platform/handle.hpp"
 #include "test_support/process_watch.hpp"
 
 namespace test_support {

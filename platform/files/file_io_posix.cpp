@@ -13,47 +13,17 @@
 #include <utility>
 #include <system_error>
 
+#include "platform/files/handle_io.hpp"
 #include "platform/files/temp_files.hpp"
+#include "platform/handle.hpp"
 
 namespace platform {
 namespace {
-
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 int open_retrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do fd = ::open(path, flags | O_CLOEXEC, mode); while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-Status write_bytes(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return IoError::from_kind(IoErrorKind::WriteZero);
-    } else if (errno != EINTR) {
-      return IoError::last_os_error();
-    }
-  }
-  return {};
 }
 
 // A new file beside `path` that no one else has: ".<name>.<pid>-<n>".
@@ -100,37 +70,33 @@ int connect_local_socket(const std::filesystem::path& path) {
 }  // namespace
 
 Result<std::string> read_file(const std::filesystem::path& path) {
-  OpenFile file(open_retrying(path.c_str(), O_RDONLY));
+  Handle file(open_retrying(path.c_str(), O_RDONLY));
   if (file.get() < 0) return IoError::last_os_error();
   std::string bytes;
   struct stat st;
   if (::fstat(file.get(), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[64 * 1024];
   while (true) {
-    ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return bytes;
-    } else if (errno != EINTR) {
-      return IoError::last_os_error();
-    }
+    auto n = read_some(file.get(), buffer);
+    if (!n) return n.error();
+    if (n.value() == 0) return bytes;
+    bytes.append(buffer, n.value());
   }
 }
 
 Status write_file(const std::filesystem::path& path, std::string_view bytes) {
-  OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+  Handle file(open_retrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
   if (file.get() < 0) return IoError::last_os_error();
-  return write_bytes(file.get(), bytes);
+  return write_all(file.get(), bytes);
 }
 
 Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
   auto created = create_sibling(path);
   if (!created) return created.error();
   auto& [temp, fd] = created.value();
-  OpenFile file(fd);
+  Handle file(fd);
   ForgetTempFile forget(temp);
-  Status status = write_bytes(fd, bytes);
+  Status status = write_all(fd, bytes);
   struct stat old;
   if (status && ::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
     status = IoError::last_os_error();
@@ -155,11 +121,11 @@ Status check_replaceable(const std::filesystem::path& path) {
 
 Status write_into(const std::filesystem::path& path, std::string_view bytes) {
   // Appending: through /dev/stdout on a file, after what is there already.
-  OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY));
+  Handle file(open_retrying(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY));
   // ENXIO: a socket, which open() refuses.
   if (file.get() < 0 && errno == ENXIO) file.reset(connect_local_socket(path));
   if (file.get() < 0) return IoError::last_os_error();
-  return write_bytes(file.get(), bytes);
+  return write_all(file.get(), bytes);
 }
 
 Status check_write_into(const std::filesystem::path& path) {
@@ -168,7 +134,7 @@ Status check_write_into(const std::filesystem::path& path) {
 }
 
 Status touch_file(const std::filesystem::path& path) {
-  OpenFile file(open_retrying(path.c_str(), O_WRONLY | O_CREAT, 0666));
+  Handle file(open_retrying(path.c_str(), O_WRONLY | O_CREAT, 0666));
   if (file.get() < 0) return IoError::last_os_error();
   return {};
 }

@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "platform/files/temp_files.hpp"
-#include "platform/files/detail/handle_write_windows.hpp"
+#include "platform/files/handle_io.hpp"
+#include "platform/handle.hpp"
 #include "platform/windows_api.hpp"
 
 namespace platform {
@@ -56,7 +57,7 @@ Status write_file(const std::filesystem::path& path, std::string_view bytes) {
   Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
   if (!file.valid()) return IoError::last_os_error();
-  return write_all_handle(file.get(), bytes);
+  return write_all(file.get(), bytes);
 }
 
 Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
@@ -64,7 +65,7 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
   if (!created) return created.error();
   auto& [temp, file] = created.value();
   ForgetTempFile forget(temp);
-  Status status = write_all_handle(file.get(), bytes);
+  Status status = write_all(file.get(), bytes);
   // On disk before the rename, so a crash cannot leave an empty file in its place.
   if (status && !::FlushFileBuffers(file.get())) status = IoError::last_os_error();
   file = Handle();
@@ -93,7 +94,7 @@ Status write_into(const std::filesystem::path& path, std::string_view bytes) {
   Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
   if (!file.valid()) return IoError::last_os_error();
-  return write_all_handle(file.get(), bytes);
+  return write_all(file.get(), bytes);
 }
 
 // Opening a named pipe to try it would take one of its instances; the write

@@ -1,11 +1,13 @@
 #pragma once
 // A file written unbuffered: every write goes straight to the system.
 
-#include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "platform/errors/io_error.hpp"
+#include "platform/files/handle_io.hpp"
+#include "platform/handle.hpp"
 
 namespace platform {
 
@@ -14,19 +16,11 @@ class OutputFile {
   // Creates the file, or empties an existing one.
   static Result<OutputFile> create(const std::filesystem::path& path);
 
-  OutputFile(OutputFile&& other) noexcept : file_(other.file_) { other.file_ = kClosed; }
-  OutputFile& operator=(OutputFile&& other) noexcept;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile();
-
-  Status write(std::string_view bytes);
+  Status write(std::string_view bytes) { return write_all(file_.get(), bytes); }
 
  private:
-  // A descriptor on POSIX, a handle on Windows; -1 is neither.
-  static constexpr std::intptr_t kClosed = -1;
-  explicit OutputFile(std::intptr_t file) : file_(file) {}
-  std::intptr_t file_ = kClosed;
+  explicit OutputFile(Handle file) : file_(std::move(file)) {}
+  Handle file_;
 };
 
 }  // namespace platform

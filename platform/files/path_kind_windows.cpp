@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handle.hpp"
 #include "platform/windows_api.hpp"
 
 namespace platform {

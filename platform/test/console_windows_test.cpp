@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/handle.hpp"
 #include "platform/windows_api.hpp"
 #include "test_support/scratch_dir.hpp"
 

@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include "platform/thread/detail/thread_start.hpp"
+#include "platform/handle.hpp"
 #include "platform/windows_api.hpp"
 
 namespace platform {

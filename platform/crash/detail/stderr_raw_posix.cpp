@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include "platform/files/detail/fd_write_posix.hpp"
+#include "platform/files/handle_io.hpp"
 
 namespace platform {
 
-void write_stderr_raw(std::string_view bytes) noexcept { (void)write_all_fd(STDERR_FILENO, bytes); }
+void write_stderr_raw(std::string_view bytes) noexcept { (void)write_all(STDERR_FILENO, bytes); }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -22,7 +23,8 @@ constexpr std::chrono::milliseconds kGrace{1000};
 // Waits for what `fds` still watches to happen (the pidfd readable: the
 // child exited; a pipe hung up: no writer left), each struck off as it does,
 // until none is left or `deadline` passes. True when none is left.
-bool wait_for_all(std::array<pollfd, 3>& fds, Clock::time_point deadline) {
+template <std::size_t N>
+bool wait_for_all(std::array<pollfd, N>& fds, Clock::time_point deadline) {
   while (true) {
     nfds_t waiting = 0;
     for (const pollfd& p : fds) waiting += p.fd >= 0;
@@ -37,42 +39,34 @@ bool wait_for_all(std::array<pollfd, 3>& fds, Clock::time_point deadline) {
   }
 }
 
-// Ends the run at its limit: first its process group, gently, then whatever
-// still holds its pipes.
-void end_at_limit(pid_t pid, int pidfd, int out_read, int err_read) {
+}  // namespace
+
+Result<Handle> open_pidfd(pid_t pid) {
+  // Through syscall(): glibc 2.36 declares pidfd_open without C linkage.
+  Handle pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  if (!pidfd.valid()) return IoError::last_os_error();
+  return pidfd;
+}
+
+bool exits_by(int pidfd, Clock::time_point deadline) {
+  std::array<pollfd, 1> fds{{{pidfd, POLLIN, 0}}};
+  return wait_for_all(fds, deadline);
+}
+
+void end_at_limit(pid_t pid, int pidfd, std::span<const int> read_ends) noexcept {
   (void)::kill(-pid, SIGTERM);
   if (pidfd >= 0) {
-    std::array<pollfd, 3> fds{{{pidfd, POLLIN, 0}, {out_read, 0, 0}, {err_read, 0, 0}}};
+    // Events 0 for the pipes: poll reports a hang-up whatever is asked for,
+    // and the reader threads take the data.
+    std::array<pollfd, 3> fds{{{pidfd, POLLIN, 0}, {-1, 0, 0}, {-1, 0, 0}}};
+    for (std::size_t i = 0; i < read_ends.size() && i + 1 < fds.size(); ++i) fds[i + 1].fd = read_ends[i];
     (void)wait_for_all(fds, Clock::now() + kGrace);
   }
   // Also when all seemed over: a process of the group that let go of the
   // pipes may still be running.
   (void)::kill(-pid, SIGKILL);
   (void)::kill(pid, SIGKILL);  // should it have moved to another group
-  const int read_ends[] = {out_read, err_read};
   kill_pipe_holders(read_ends);
-}
-
-}  // namespace
-
-Result<bool> wait_within(pid_t pid, int out_read, int err_read, std::chrono::nanoseconds limit) {
-  const Clock::time_point now = Clock::now();
-  // A limit of centuries means none: no overflow past the clock's end.
-  const Clock::time_point deadline = limit < Clock::time_point::max() - now ? now + limit : Clock::time_point::max();
-  // Through syscall(): glibc 2.36 declares pidfd_open without C linkage.
-  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd < 0) {
-    IoError error = IoError::last_os_error();
-    end_at_limit(pid, -1, out_read, err_read);
-    return error;
-  }
-  // Events 0 for the pipes: poll reports a hang-up whatever is asked for,
-  // and the reader threads take the data.
-  std::array<pollfd, 3> fds{{{pidfd, POLLIN, 0}, {out_read, 0, 0}, {err_read, 0, 0}}};
-  bool in_time = wait_for_all(fds, deadline);
-  if (!in_time) end_at_limit(pid, pidfd, out_read, err_read);
-  ::close(pidfd);
-  return !in_time;
 }
 
 }  // namespace platform

@@ -1,0 +1,244 @@
+#include "platform/process/detail/child_process.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files/handle_io.hpp"
+#include "platform/process/detail/pipe_holders_posix.hpp"
+#include "platform/process/detail/process_gate.hpp"
+#include "platform/process/detail/process_groups.hpp"
+#include "platform/process/detail/run_deadline_posix.hpp"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+bool is_executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The first executable `name` in a directory of PATH (an empty entry is the
+// current directory; with PATH unset, the C library's default path).
+Result<std::string> find_on_path(const std::string& name) {
+  const char* var = std::getenv("PATH");
+  std::string_view dirs = var != nullptr ? var : "/bin:/usr/bin";
+  while (true) {
+    std::size_t colon = dirs.find(':');
+    std::string_view dir = dirs.substr(0, colon);
+    std::string candidate = dir.empty() ? name : std::string(dir) + "/" + name;
+    if (is_executable_file(candidate)) return candidate;
+    if (colon == std::string_view::npos) break;
+    dirs.remove_prefix(colon + 1);
+  }
+  return IoError::with_message(IoErrorKind::NotFound, "program not found");
+}
+
+// The inherited environment with the overrides applied in order.
+std::vector<std::string> child_environment(const Command& command) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (const auto& [name, value] : command.env) {
+    std::string prefix = name + "=";
+    std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
+    env.push_back(prefix + value);
+  }
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// What posix_spawn needs of a command: the program's path (found on PATH
+// when asked), its argument vector and its environment.
+struct SpawnImage {
+  std::string program;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+};
+
+Result<SpawnImage> spawn_image(const Command& command) {
+  SpawnImage image{.program = command.program, .args = {command.program}, .env = child_environment(command)};
+  if (command.search_path) {
+    auto found = find_on_path(command.program);
+    if (!found) return found.error();
+    image.program = std::move(found).value();
+  }
+  image.args.insert(image.args.end(), command.args.begin(), command.args.end());
+  return image;
+}
+
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawnattr_init(&attr_);
+  }
+  ~SpawnSetup() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attr_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  // The child gets the three handles as 0, 1 and 2 (a missing one stays
+  // missing) and nothing else, every signal at its default disposition and
+  // nothing blocked, whatever the suite itself ignores, blocks or holds
+  // open. It leads a process group of its own, so that everything it starts
+  // can be signalled at once.
+  int prepare(const Handle& in, const Handle& out, const Handle& err) {
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    if (int rc = ::posix_spawnattr_setsigdefault(&attr_, &all)) return rc;
+    if (int rc = ::posix_spawnattr_setsigmask(&attr_, &none)) return rc;
+    if (int rc = ::posix_spawnattr_setpgroup(&attr_, 0)) return rc;
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP;
+    if (int rc = ::posix_spawnattr_setflags(&attr_, flags)) return rc;
+    int target = 0;
+    for (const Handle* h : {&in, &out, &err}) {
+      if (h->valid()) {
+        if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, h->get(), target)) return rc;
+      }
+      ++target;
+    }
+    return ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+  }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attr() const { return &attr_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attr_;
+};
+
+// Above 2, so that wiring a child's 0, 1 and 2 can never overwrite another
+// pipe end (when the suite itself started with a standard stream closed).
+Status move_above_std(Handle& end) {
+  if (end.get() > 2) return {};
+  int moved = ::fcntl(end.get(), F_DUPFD_CLOEXEC, 3);
+  if (moved < 0) return IoError::last_os_error();
+  end = Handle(moved);
+  return {};
+}
+
+}  // namespace
+
+Result<Pipe> make_pipe(PipeUse use) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return IoError::last_os_error();
+  Pipe pipe{Handle(fds[0]), Handle(fds[1])};
+  for (Handle* end : {&pipe.read, &pipe.write}) {
+    if (auto moved = move_above_std(*end); !moved) return moved.error();
+  }
+  // Fewer wake-ups for a child that writes a lot; the default size is fine too.
+  if (use == PipeUse::ChildOutput) (void)::fcntl(pipe.read.get(), F_SETPIPE_SZ, 1 << 20);
+  return pipe;
+}
+
+Handle copy_for_child(OwnStream stream) {
+  return Handle(::fcntl(stream == OwnStream::Output ? STDOUT_FILENO : STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
+}
+
+void wake_pipe_reader(NativeHandle read_end) noexcept { wake_reader(read_end); }
+
+// The write holds SIGPIPE back on this thread and discards a pending one.
+Status write_to_child(NativeHandle write_end, std::string_view bytes) {
+  sigset_t pipe_only, old;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
+  Status written = write_all(write_end, bytes);
+  if (!written) {
+    const timespec now{};
+    while (::sigtimedwait(&pipe_only, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return written;
+}
+
+// The child's process id, which is also its group's; its pidfd once the
+// run is waited for up to a limit.
+struct Child::State {
+  pid_t pid = 0;
+  Handle pidfd;
+};
+
+Child::Child(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Child::Child(Child&&) noexcept = default;
+Child& Child::operator=(Child&&) noexcept = default;
+Child::~Child() = default;
+
+Result<Child> Child::start(const Command& command, Handle in, Handle out, Handle err) {
+  auto image = spawn_image(command);
+  if (!image) return image.error();
+  std::vector<char*> argv = pointers(image.value().args);
+  std::vector<char*> envp = pointers(image.value().env);
+  SpawnSetup setup;
+  if (int rc = setup.prepare(in, out, err)) return IoError::os(rc);
+
+  auto state = std::make_unique<State>();
+  // Started and tracked within the gate, so that an interruption's clean-up
+  // sees every program it must end.
+  auto starting = hold_process_start();
+  int rc = ::posix_spawn(&state->pid, image.value().program.c_str(), setup.actions(), setup.attr(), argv.data(),
+                         envp.data());
+  if (rc == 0) (void)track_process_group(state->pid);
+  starting.unlock();
+  if (rc != 0) return IoError::os(rc);
+  return Child(std::move(state));
+}
+
+Result<bool> Child::exited_by(Clock::time_point deadline) {
+  if (!state_->pidfd.valid()) {
+    auto opened = open_pidfd(state_->pid);
+    if (!opened) return opened.error();
+    state_->pidfd = std::move(opened).value();
+  }
+  return exits_by(state_->pidfd.get(), deadline);
+}
+
+void Child::end_at_limit(std::span<const NativeHandle> read_ends) noexcept {
+  platform::end_at_limit(state_->pid, state_->pidfd.get(), read_ends);
+}
+
+// Its group leaves the table in between exiting and being reaped, while
+// the unreaped child still holds the group id, so the table never names an
+// id that the system may have handed out again.
+Result<ExitStatus> Child::wait() {
+  const pid_t pid = state_->pid;
+  siginfo_t info;
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) {
+      untrack_process_group(pid);
+      return IoError::last_os_error();
+    }
+  }
+  untrack_process_group(pid);
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0) {
+    if (errno != EINTR) return IoError::last_os_error();
+  }
+  if (WIFEXITED(wstatus)) return ExitStatus{WEXITSTATUS(wstatus), 0};
+  return ExitStatus{std::nullopt, WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0};
+}
+
+}  // namespace platform
