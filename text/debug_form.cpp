@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "text/unicode_tables.hpp"
+#include "text/utf16.hpp"
 #include "text/utf8.hpp"
 
 namespace text {
@@ -81,13 +82,7 @@ std::string quoted(std::string_view s, BadBytes bad) {
 // The code points of UTF-16 text; an unpaired surrogate stands as itself.
 std::u32string code_points_of_utf16(std::u16string_view s) {
   std::u32string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<char32_t>(s[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
-      out += 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(s[++i]) - 0xDC00);
-    else
-      out += c;
-  }
+  for (std::size_t i = 0; i < s.size(); ++i) out += utf16_code_point(s, i);
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/crash/detail/crash_gate.hpp"
 #include "platform/crash/detail/crash_report_text.hpp"
 #include "platform/process/descendants.hpp"
 #include "platform/process/detail/process_groups.hpp"
@@ -40,8 +41,6 @@ struct sigaction g_previous[kSignalCount];
 std::atomic<bool> g_installing{false};
 // Set once the sizes are known and the handlers are in.
 std::atomic<bool> g_installed{false};
-// The kernel id of the thread writing the report, 0 before any fault.
-std::atomic<long> g_reporter{0};
 
 // The stack pointer of the interrupted code, or 0 where this build does not
 // know where the context keeps it.
@@ -137,11 +136,13 @@ void call_previous(std::size_t index, int signal, siginfo_t* info, void* context
 }
 
 void on_fatal_signal(int signal, siginfo_t* info, void* context) {
-  long self = ::syscall(SYS_gettid);
-  long first = 0;
-  if (!g_reporter.compare_exchange_strong(first, self)) {
-    if (first == self) abort_process();  // a fault while reporting
-    while (true) ::pause();              // the first report ends the process
+  switch (claim_crash_report(static_cast<std::uint64_t>(::syscall(SYS_gettid)))) {
+    case ReportTurn::Report:
+      break;
+    case ReportTurn::Again:
+      abort_process();
+    case ReportTurn::NotFirst:
+      while (true) ::pause();  // the first report ends the process
   }
   std::size_t index = 0;
   while (index + 1 < kSignalCount && kFatalSignals[index].number != signal) ++index;

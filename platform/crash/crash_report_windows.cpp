@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/crash/detail/crash_gate.hpp"
 #include "platform/crash/detail/crash_report_text.hpp"
 #include "platform/process/detail/process_groups.hpp"
 #include "platform/thread/thread_identity.hpp"
@@ -31,8 +32,6 @@ constexpr int kKill = 9;
 constexpr ULONG kStackGuarantee = 16 * 1024;
 
 std::atomic<bool> g_installed{false};
-// The id of the thread writing the report, 0 before any fault.
-std::atomic<DWORD> g_reporter{0};
 
 void guarantee_stack() {
   ULONG bytes = kStackGuarantee;
@@ -48,11 +47,14 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* pointers) {
   bool overflow = code == EXCEPTION_STACK_OVERFLOW;
   if (!overflow && fatal == nullptr) return EXCEPTION_CONTINUE_SEARCH;
 
-  DWORD self = ::GetCurrentThreadId();
-  DWORD first = 0;
-  if (!g_reporter.compare_exchange_strong(first, self)) {
-    if (first != self) ::Sleep(INFINITE);  // the first report ends the process
-    ::TerminateProcess(::GetCurrentProcess(), code);
+  switch (claim_crash_report(::GetCurrentThreadId())) {
+    case ReportTurn::Report:
+      break;
+    case ReportTurn::NotFirst:
+      ::Sleep(INFINITE);  // the first report ends the process
+      [[fallthrough]];
+    case ReportTurn::Again:
+      ::TerminateProcess(::GetCurrentProcess(), code);
   }
   write_crash_report(current_thread_name_signal_safe(), overflow ? std::string_view() : fatal->name, code, true);
   signal_process_groups(kKill);

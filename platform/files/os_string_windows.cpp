@@ -1,6 +1,7 @@
 #include "platform/files/os_string.hpp"
 
 #include "platform/windows_api.hpp"
+#include "text/utf16.hpp"
 #include "text/utf8.hpp"
 
 namespace platform {
@@ -21,12 +22,8 @@ void append_utf16(std::wstring& out, char32_t c) {
 std::string narrow(std::wstring_view units) {
   std::string out;
   out.reserve(units.size());
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(units[++i]) - 0xDC00);
-    text::append_utf8(out, c);  // a lone surrogate gets its WTF-8 form
-  }
+  // A lone surrogate gets its WTF-8 form.
+  for (std::size_t i = 0; i < units.size(); ++i) text::append_utf8(out, text::utf16_code_point(units, i));
   return out;
 }
 
