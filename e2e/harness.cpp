@@ -110,13 +110,11 @@ fs::path source_dir() { return JUX_SOURCE_DIR; }
 fs::path binary_dir() { return JUX_BINARY_DIR; }
 fs::path fixture_root() { return JUX_FIXTURE_ROOT; }
 
+// Through the script that the Windows end-to-end tests use too.
 void reset_fixture_root() {
-  fs::path root = fixture_root();
-  fs::remove_all(root);
-  fs::create_directories(root / "tests/golden");
-  fs::create_directories(root / "target/debug");
-  fs::copy(source_dir() / "tests/golden/jux", root / "tests/golden/jux", fs::copy_options::recursive);
-  fs::copy_file(stand_in_tool(), root / "target/debug/jux");
+  const ProcessResult made = run({.program = (source_dir() / "e2e/reset_fixture.sh").string(),
+                                  .args = {fixture_root().string(), source_dir().string(), stand_in_tool()}});
+  if (made.status != 0) throw std::runtime_error("e2e/reset_fixture.sh failed: " + made.err);
 }
 
 void write_file(const fs::path& path, std::string_view bytes, bool executable) {
@@ -135,15 +133,34 @@ std::string read_file(const fs::path& path) {
   return s.str();
 }
 
+namespace {
+struct ScrubRule {
+  std::regex pattern;
+  std::string replacement;
+};
+
+// The rules of e2e/scrub.sed, which the Windows end-to-end script runs
+// through sed: its lines "s|REGEX|REPLACEMENT|g".
+std::vector<ScrubRule> read_scrub_rules() {
+  std::vector<ScrubRule> rules;
+  std::istringstream lines(read_file(source_dir() / "e2e/scrub.sed"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t middle = line.find('|', 2);
+    if (!line.starts_with("s|") || !line.ends_with("|g") || middle == std::string::npos || middle + 2 >= line.size())
+      throw std::runtime_error("e2e/scrub.sed: not of the form s|REGEX|REPLACEMENT|g: " + line);
+    rules.push_back({std::regex(line.substr(2, middle - 2), std::regex::extended),
+                     line.substr(middle + 1, line.size() - 2 - (middle + 1))});
+  }
+  if (rules.empty()) throw std::runtime_error("e2e/scrub.sed: no rules");
+  return rules;
+}
+}  // namespace
+
 std::string scrub(std::string text) {
-  static const std::regex finished(R"(finished in [0-9]+\.[0-9]{2}s)");
-  static const std::regex tid(R"(' \([0-9]+\) panicked)");
-  static const std::regex time(R"(<[0-9]+\.[0-9]{3}s>)");
-  static const std::regex exec(R"("exec_time": [0-9.]+)");
-  text = std::regex_replace(text, finished, "finished in #s");
-  text = std::regex_replace(text, tid, "' (#) panicked");
-  text = std::regex_replace(text, time, "<#s>");
-  text = std::regex_replace(text, exec, "\"exec_time\": #");
+  static const std::vector<ScrubRule> rules = read_scrub_rules();
+  for (const ScrubRule& rule : rules)
+    text = std::regex_replace(text, rule.pattern, rule.replacement, std::regex_constants::format_sed);
   return text;
 }
 

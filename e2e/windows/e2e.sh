@@ -24,7 +24,7 @@ expect_match() {
   echo "FAIL $1: no match for $2 in:"; printf '%s\n' "$3" | head -40
   failures=$((failures + 1))
 }
-scrub() { sed -E 's/finished in [0-9.]+s/finished in #s/; s/panicked at/panicked at/; s/\(([0-9]+)\) panicked/(#) panicked/'; }
+scrub() { sed -E -f "$src/e2e/scrub.sed"; }
 
 # Wine gives its programs the prefix's own temporary folder, whatever TMP
 # and TEMP say here: that is where the sandbox homes are made, and where
@@ -43,12 +43,7 @@ left_behind() { sandbox_homes; }
 
 # The fixture tree: the real goldens and the stand-in tool, edited below.
 fixture="$build/fixture_root"
-reset_fixture() {
-  rm -rf "$fixture"
-  mkdir -p "$fixture/tests/golden" "$fixture/target/debug"
-  cp -r "$src/tests/golden/jux" "$fixture/tests/golden/"
-  cp "$build/suite_root/target/debug/jux.exe" "$fixture/target/debug/jux.exe"
-}
+reset_fixture() { bash "$src/e2e/reset_fixture.sh" "$fixture" "$src" "$build/suite_root/target/debug/jux.exe"; }
 
 # Where GCC puts a failing check: line and column of its opening parenthesis.
 call_site() {

@@ -75,6 +75,15 @@ TEST(RunCaptured, ChildLeadsItsOwnProcessGroup) {
   EXPECT_NE(shell, std::to_string(::getpgrp()) + "\n");
 }
 
+// A program fed its input leads a group of its own too, so that the group
+// can be ended with everything in it.
+TEST(RunWithInput, ChildLeadsItsOwnProcessGroup) {
+  auto status = platform::run_with_input(
+      {.program = "bash", .search_path = true, .args = {"-c", "[ \"$(\"$0\" group)\" = $$ ]", child("report")}}, "");
+  ASSERT_TRUE(status.ok()) << status.error().debug();
+  EXPECT_EQ(status.value().code, 0);
+}
+
 TEST(RunCaptured, EmptyProgramIsNotFound) {
   auto run = run_captured({.program = ""});
   ASSERT_FALSE(run.ok());
