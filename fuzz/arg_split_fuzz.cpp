@@ -8,27 +8,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.hpp"
-#include "runner/cli/arg_split.hpp"
-#include "runner/cli/parse_options.hpp"
 #include "runner/cli/settings.hpp"
+#include "runner/test/option_parse_check.hpp"
 #include "test_support/setenv.hpp"
 
 namespace {
-
-const char* const kKnownStarts[] = {
-    "Unrecognized option: '", "Option '", "Argument to option '", "the option `Z` is accepted only",
-    "Unrecognized option to `Z`", "the \"", "argument for --shuffle-seed must be a number (error: ",
-    "the options --include-ignored and --ignored are mutually exclusive",
-    "argument for --test-threads must be a number > 0 (error: ", "argument for --test-threads must not be 0",
-    "argument for --color must be auto, always, or never (was ",
-    "argument for --format must be pretty, terse, json or junit (was ",
-};
-
-bool known(const std::string& message) {
-  for (const char* start : kKnownStarts)
-    if (message.starts_with(start)) return true;
-  return false;
-}
 
 std::string shown(const std::vector<std::string>& args) {
   std::string out;
@@ -55,19 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> args{"golden_jux"};
   for (auto& piece : fuzz::pieces(fuzz::bytes_of(data + 1, size - 1), 24)) args.push_back(std::move(piece));
 
-  auto split = runner::split_args(args, runner::parse_table());
-  if (split.ok() && split.value().given(runner::Opt::Help)) return 0;  // help writes the whole text
-  const auto outcome = runner::parse_run_options(args);
-  FUZZ_CHECK(!std::holds_alternative<runner::RunnerStop>(outcome), shown(args));
-  FUZZ_CHECK(!std::holds_alternative<runner::HelpShown>(outcome), shown(args));
-  if (const auto* error = std::get_if<runner::ParseError>(&outcome)) {
-    FUZZ_CHECK(known(error->message), error->message + " for " + shown(args));
-    if (!split.ok()) FUZZ_CHECK(error->message == split.error(), error->message + " for " + shown(args));
-    return 0;
-  }
-  FUZZ_CHECK(split.ok(), shown(args));
-  const auto& options = std::get<runner::RunOptions>(outcome);
-  FUZZ_CHECK(options.filters == split.value().free, shown(args));
-  FUZZ_CHECK(!options.thread_count || *options.thread_count > 0, shown(args));
+  const auto problem = option_parse_check::problem(args);
+  FUZZ_CHECK(!problem, *problem + " for " + shown(args));
   return 0;
 }

@@ -25,10 +25,7 @@ double seconds_of(std::chrono::nanoseconds d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using Kind = runner::TestOutcome::Kind;
-  auto run = fuzz::make_run(fuzz::bytes_of(data, size));
-  fuzz::StringTerminal terminal(run.printed);
-  const auto writer = runner::make_json_writer(terminal);
-  fuzz::report(run, *writer);
+  const auto run = fuzz::reported_run(fuzz::bytes_of(data, size), runner::make_json_writer);
 
   std::vector<nlohmann::json> lines;
   std::istringstream in(run.printed);

@@ -23,10 +23,7 @@ std::vector<xmlNode*> children(xmlNode* node, std::string_view name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using Kind = runner::TestOutcome::Kind;
-  auto run = fuzz::make_run(fuzz::bytes_of(data, size));
-  fuzz::StringTerminal terminal(run.printed);
-  const auto writer = runner::make_junit_writer(terminal);
-  fuzz::report(run, *writer);
+  const auto run = fuzz::reported_run(fuzz::bytes_of(data, size), runner::make_junit_writer);
 
   const auto doc = fuzz::parse_xml(run.printed);
   FUZZ_CHECK(doc != nullptr, run.printed);

@@ -92,4 +92,14 @@ inline void report(FuzzRun& run, runner::ReportWriter& writer) {
   FUZZ_CHECK(finished.ok() && finished.value() == (tally.failed == 0), "run_finish");
 }
 
+// The run that `bytes` make, reported by the writer that `make_writer`
+// makes over a terminal that keeps what it prints in the run's `printed`.
+template <class MakeWriter>
+FuzzRun reported_run(std::string_view bytes, MakeWriter make_writer) {
+  FuzzRun run = make_run(bytes);
+  StringTerminal terminal(run.printed);
+  report(run, *make_writer(terminal));
+  return run;
+}
+
 }  // namespace fuzz

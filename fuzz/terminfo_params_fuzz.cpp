@@ -5,9 +5,6 @@
 // empty stack (which read outside its stack), and a format with a flag after
 // its width or precision (which ncurses hands to printf, whose result is
 // then undefined); the expander then must only not crash.
-#define NCURSES_INTERNALS 1
-#include <term.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -16,34 +13,12 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "runner/terminal/terminfo/terminfo_params.hpp"
-
-// ncurses internals, exported by libtinfo but declared only in headers that
-// the development package cannot compile on their own.
-extern "C" {
-int _nc_tparm_analyze(TERMINAL*, const char*, char**, int*);
-void _nc_reset_tparm(TERMINAL*);
-extern int _nc_tparm_err;
-}
+#include "runner/test/terminfo_oracle/tparm_oracle.hpp"
 
 namespace {
 
-constexpr std::size_t kParams = 9;
-const char* const kTexts[] = {"", "abc", "a longer text with %d in it", "x"};
-
-// The same bytes, but for what a C string cannot hold: ncurses writes %c of
-// 0 as 0200, and its result ends at any other NUL byte.
-bool same_bytes(std::string_view ours, std::string_view theirs) {
-  std::size_t i = 0;
-  for (; i < ours.size(); ++i) {
-    if (ours[i] == '\0') {
-      if (i == theirs.size()) return true;
-      if (theirs[i] != '\x80') return false;
-    } else if (i >= theirs.size() || ours[i] != theirs[i]) {
-      return false;
-    }
-  }
-  return i == theirs.size();
-}
+using tparm_oracle::kParams;
+using tparm_oracle::kTexts;
 
 // Whether a %-format has a flag ('-' after ':', '#', ' ') after a digit or
 // '.' of its width or precision: "%:-5-5s". Every '%' is looked at as the
@@ -87,33 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string padded = capability;
   padded.append(8, '\0');
 
-  // Parameters typed as ncurses types them: a text where the capability
-  // reads that parameter with %s or %l, a number elsewhere.
-  char* is_text[kParams] = {};
-  int popcount = 0;
-  _nc_tparm_analyze(nullptr, padded.c_str(), is_text, &popcount);
-  std::vector<runner::TerminfoParam> ours_params;
-  std::array<long, kParams> theirs_params{};
-  for (std::size_t i = 0; i < kParams; ++i) {
-    if (is_text[i] != nullptr) {
-      ours_params.emplace_back(std::string(text));
-      theirs_params[i] = reinterpret_cast<long>(text);
-    } else {
-      ours_params.emplace_back(numbers[i]);
-      theirs_params[i] = numbers[i];
-    }
-  }
+  const tparm_oracle::Call call = tparm_oracle::make_call(padded, numbers, text);
 
   runner::StaticVariables statics;
-  const auto ours = runner::expand_parameters(capability, ours_params, statics);
+  const auto ours = runner::expand_parameters(capability, call.ours, statics);
   if (capability.find("%/") != std::string::npos || capability.find("%m") != std::string::npos) return 0;
   if (flag_after_width(capability)) return 0;
   if (!ours && capability.find_first_of("sl") != std::string::npos) return 0;
 
-  _nc_reset_tparm(nullptr);  // static variables back to 0, as ours start
-  _nc_tparm_err = 0;
-  const auto& p = theirs_params;
-  const char* theirs = tiparm(padded.c_str(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
+  const char* theirs = tparm_oracle::ncurses_expand(padded, call);
   const std::string detail = "capability: " + capability;
   if (!ours) {
     // ncurses goes on after a failed pop (taking 0) but counts it.
@@ -121,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(theirs != nullptr, detail + "\nncurses failed, ours: " + ours.value());
-  FUZZ_CHECK(same_bytes(ours.value(), theirs), detail + "\nours: " + ours.value() + "\nncurses: " + theirs);
+  FUZZ_CHECK(tparm_oracle::same_bytes(ours.value(), theirs), detail + "\nours: " + ours.value() + "\nncurses: " + theirs);
   return 0;
 }

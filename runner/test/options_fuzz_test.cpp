@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/cli/arg_split.hpp"
-#include "runner/cli/parse_options.hpp"
-#include "runner/core/options.hpp"
+#include "runner/test/option_parse_check.hpp"
 #include "test_support/hermetic_env.hpp"
 #include "test_support/setenv.hpp"
 
@@ -22,21 +20,6 @@ const std::vector<std::string> kTokens = {
     "never", "0", "1", "+4", "-1", "18446744073709551616", "golden_", "--list=1", "--color=", "--format=json",
     "-qZunstable-options", "-Zunstable-options", "-qq", "-x", "--bogus", "=", "--=", "-\xc3\xa9", "\xff",
 };
-
-const char* const kKnownStarts[] = {
-    "Unrecognized option: '", "Option '", "Argument to option '", "the option `Z` is accepted only",
-    "Unrecognized option to `Z`", "the \"", "argument for --shuffle-seed must be a number (error: ",
-    "the options --include-ignored and --ignored are mutually exclusive",
-    "argument for --test-threads must be a number > 0 (error: ", "argument for --test-threads must not be 0",
-    "argument for --color must be auto, always, or never (was ",
-    "argument for --format must be pretty, terse, json or junit (was ",
-};
-
-bool known(const std::string& message) {
-  for (const char* start : kKnownStarts)
-    if (message.rfind(start, 0) == 0) return true;
-  return false;
-}
 
 std::string random_token(std::mt19937_64& rng) {
   if (rng() % 8 != 0) return kTokens[rng() % kTokens.size()];
@@ -59,20 +42,8 @@ TEST(OptionsFuzz, EveryArgumentListGetsARecordOrAKnownMessage) {
     const std::size_t n = rng() % 7;
     for (std::size_t i = 0; i < n; ++i) args.push_back(random_token(rng));
 
-    auto split = runner::split_args(args, runner::parse_table());
-    if (split.ok() && split.value().given(runner::Opt::Help)) continue;  // help writes the whole text
-    const auto outcome = runner::parse_run_options(args);
-    if (const auto* error = std::get_if<runner::ParseError>(&outcome)) {
-      ASSERT_TRUE(known(error->message)) << error->message << " for " << ::testing::PrintToString(args);
-      if (!split.ok()) {
-        ASSERT_EQ(error->message, split.error());
-      }
-    } else {
-      ASSERT_TRUE(split.ok()) << ::testing::PrintToString(args);
-      const auto& options = std::get<runner::RunOptions>(outcome);
-      ASSERT_EQ(options.filters, split.value().free);
-      ASSERT_TRUE(!options.thread_count || *options.thread_count > 0);
-    }
+    const auto problem = option_parse_check::problem(args);
+    ASSERT_FALSE(problem) << *problem << " for " << ::testing::PrintToString(args);
   }
   ::testing::internal::GetCapturedStdout();
   unsetenv("JUX_TEST_UNSTABLE");

@@ -2,10 +2,6 @@
 // terminfo database: every entry must read the same, and every string
 // capability must expand to the same bytes with a spread of parameters.
 #include <gtest/gtest.h>
-// The in-core form of an entry, and the reader that fills it.
-#define NCURSES_INTERNALS 1
-#include <term.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,21 +11,17 @@
 
 #include "runner/terminal/terminfo/terminfo_params.hpp"
 #include "runner/terminal/terminfo/terminfo_reader.hpp"
-
-// ncurses internals, exported by libtinfo but declared only in headers that
-// the development package cannot compile on their own.
-extern "C" {
-int _nc_tparm_analyze(TERMINAL*, const char*, char**, int*);
-void _nc_reset_tparm(TERMINAL*);
-extern int _nc_tparm_err;
-void _nc_free_termtype2(TERMTYPE2*);
-}
+#include "runner/test/terminfo_oracle/tparm_oracle.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using runner::TerminalDescription;
 using runner::TerminfoParam;
+using tparm_oracle::make_call;
+using tparm_oracle::ncurses_expand;
+using tparm_oracle::same_bytes;
+using tparm_oracle::Call;
 
 const char* const kDatabaseDirs[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
 
@@ -106,7 +98,8 @@ TEST(TerminfoOracle, EveryDatabaseEntryReadsAsNcursesReadsIt) {
   EXPECT_GT(wide, 0u) << "no entry in the 32-bit number format";
 }
 
-constexpr std::size_t kParams = 9;
+using tparm_oracle::kParams;
+using tparm_oracle::kTexts;
 using NumberSet = std::array<std::int32_t, kParams>;
 
 // Parameters that real capabilities see (positions, counts, colours, flags),
@@ -122,56 +115,6 @@ std::vector<NumberSet> number_sets() {
   for (std::int32_t c = 0; c < 16; ++c) sets.push_back({c, 15 - c, c, 0, 0, 0, 0, 0, 0});
   return sets;
 }
-const char* const kTexts[] = {"", "abc", "a longer text with %d in it", "x"};
-
-struct Call {
-  std::vector<TerminfoParam> ours;
-  std::array<long, kParams> theirs{};  // numbers, or the addresses of texts
-};
-
-// Parameters typed as ncurses types them: a text where the capability reads
-// that parameter with %s or %l, a number elsewhere.
-Call make_call(const std::string& capability, const NumberSet& numbers, const char* text) {
-  char* is_text[kParams] = {};
-  int popcount = 0;
-  _nc_tparm_analyze(nullptr, capability.c_str(), is_text, &popcount);
-  Call call;
-  for (std::size_t i = 0; i < kParams; ++i) {
-    if (is_text[i] != nullptr) {
-      call.ours.emplace_back(std::string(text));
-      call.theirs[i] = reinterpret_cast<long>(text);
-    } else {
-      call.ours.emplace_back(numbers[i]);
-      call.theirs[i] = numbers[i];
-    }
-  }
-  return call;
-}
-
-// tiparm reads a text parameter as char* and a number as int; on this ABI a
-// long in the same variadic slot carries either.
-const char* ncurses_expand(const std::string& capability, const Call& c) {
-  _nc_reset_tparm(nullptr);  // static variables back to 0, as ours start
-  _nc_tparm_err = 0;
-  const auto& p = c.theirs;
-  return tiparm(capability.c_str(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
-}
-
-// The same bytes, but for what a C string cannot hold: ncurses writes %c of
-// 0 as 0200, and its result ends at any other NUL byte.
-bool same_bytes(std::string_view ours, std::string_view theirs) {
-  std::size_t i = 0;
-  for (; i < ours.size(); ++i) {
-    if (ours[i] == '\0') {
-      if (i == theirs.size()) return true;
-      if (theirs[i] != '\x80') return false;
-    } else if (i >= theirs.size() || ours[i] != theirs[i]) {
-      return false;
-    }
-  }
-  return i == theirs.size();
-}
-
 std::string visible(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
