@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -103,8 +104,11 @@ Clock::time_point deadline_after(std::chrono::nanoseconds limit) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
 }
 
-// Whether the program exited and both pipes reached their end by `deadline`.
-Result<bool> finished_by(Child& child, Readers& readers, Clock::time_point deadline) {
+// Whether the program exited and both pipes reached their end within
+// `limit`; with none, they are left to end in their own time.
+Result<bool> finished_within(Child& child, Readers& readers, const std::optional<std::chrono::nanoseconds>& limit) {
+  if (!limit) return true;
+  const Clock::time_point deadline = deadline_after(*limit);
   auto exited = child.exited_by(deadline);
   if (!exited) return exited.error();
   return exited.value() && readers.done_by(deadline);
@@ -142,8 +146,7 @@ Result<CapturedRun> run_captured(const Command& command) {
 
   // With a limit the run is waited for up to it first, and ended when it
   // passes (or cannot be waited for); it is reaped below either way.
-  Result<bool> in_time = true;
-  if (command.timeout) in_time = finished_by(child.value(), readers, deadline_after(*command.timeout));
+  const Result<bool> in_time = finished_within(child.value(), readers, command.timeout);
   if (!in_time || !in_time.value()) {
     child.value().end_at_limit(readers.pipes());
     // At the limit the pipes are read no further, whoever holds them.
