@@ -1,4 +1,4 @@
-#include "platform/crash/backtrace.hpp"
+#include "platform/crash/detail/stack_frames.hpp"
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -11,11 +11,8 @@
 #include "platform/crash/detail/elf_symbols.hpp"
 
 namespace platform {
-namespace {
 
-constexpr int kMaxFrames = 128;
-
-StackFrame describe(void* address) {
+StackFrame describe_frame(void* address) {
   StackFrame frame;
   frame.address = address;
   Dl_info info{};
@@ -38,22 +35,14 @@ StackFrame describe(void* address) {
   return frame;
 }
 
-}  // namespace
-
-JUX_NOINLINE std::vector<StackFrame> capture_stack(std::size_t skip) {
-  std::array<void*, kMaxFrames> addresses{};
-  const auto count = static_cast<std::size_t>(::backtrace(addresses.data(), kMaxFrames));
-  std::vector<StackFrame> frames;
-  frames.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) frames.push_back(describe(addresses[i]));
-  // Frames up to this function's own go: how many stand above it depends on
-  // the build (a sanitizer wraps backtrace in a frame of its own).
-  const void* self = reinterpret_cast<const void*>(&capture_stack);
-  std::size_t first = 1;
-  for (std::size_t i = 0; i < frames.size() && i < 4; ++i)
-    if (frames[i].symbol_start == self) first = i + 1;
-  frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(std::min(first + skip, frames.size())));
-  return frames;
+JUX_NOINLINE std::size_t stack_addresses(std::span<void*> addresses) {
+  // One more, for this function's own frame.
+  std::array<void*, 256> all{};
+  const std::size_t wanted = std::min(addresses.size() + 1, all.size());
+  const auto count = static_cast<std::size_t>(::backtrace(all.data(), static_cast<int>(wanted)));
+  if (count == 0) return 0;
+  std::copy(all.begin() + 1, all.begin() + static_cast<std::ptrdiff_t>(count), addresses.begin());
+  return count - 1;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/crash/backtrace.hpp"
+#include "platform/crash/detail/stack_frames.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,15 @@
 namespace platform {
 namespace {
 
-constexpr ULONG kMaxFrames = 62;  // RtlCaptureStackBackTrace takes fewer than 63
+// With the frames it skips, RtlCaptureStackBackTrace takes fewer than 63.
+constexpr std::size_t kMaxFrames = 61;
 
-// `lookup` is the address that names the function: for a return address,
-// one byte back, inside the call even when the call ends its function.
-StackFrame describe(void* address, std::uintptr_t lookup) {
+}  // namespace
+
+StackFrame describe_frame(void* address) {
+  // The address that names the function: for a return address, one byte
+  // back, inside the call even when the call ends its function.
+  const std::uintptr_t lookup = reinterpret_cast<std::uintptr_t>(address) - 1;
   StackFrame frame;
   frame.address = address;
   HMODULE module = nullptr;
@@ -44,21 +48,10 @@ StackFrame describe(void* address, std::uintptr_t lookup) {
   return frame;
 }
 
-}  // namespace
-
-JUX_NOINLINE std::vector<StackFrame> capture_stack(std::size_t skip) {
-  std::array<void*, kMaxFrames> addresses{};
-  const USHORT count = ::RtlCaptureStackBackTrace(0, kMaxFrames, addresses.data(), nullptr);
-  std::vector<StackFrame> frames;
-  frames.reserve(count);
-  for (USHORT i = 0; i < count; ++i)
-    frames.push_back(describe(addresses[i], reinterpret_cast<std::uintptr_t>(addresses[i]) - 1));
-  const void* self = reinterpret_cast<const void*>(&capture_stack);
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < frames.size() && i < 4; ++i)
-    if (frames[i].symbol_start == self) first = i + 1;
-  frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(std::min(first + skip, frames.size())));
-  return frames;
+// The capture skips this function's own frame.
+JUX_NOINLINE std::size_t stack_addresses(std::span<void*> addresses) {
+  const auto wanted = static_cast<ULONG>(std::min<std::size_t>(addresses.size(), kMaxFrames));
+  return ::RtlCaptureStackBackTrace(1, wanted, addresses.data(), nullptr);
 }
 
 }  // namespace platform
