@@ -13,12 +13,13 @@
 //
 // --json writes the same table as JSON, so that the tables of two commits
 // can be set side by side (bench/side_by_side.py). --subjects takes
-// golden_jux, synthetic_suite and capture_flood from another build's folder
-// (the floors stay this build's), to measure an older commit with the same
-// floors.
+// golden_jux (the one in its suite root, where it has one),
+// synthetic_suite and capture_flood from another build's folder (the floors
+// stay this build's), to measure an older commit with the same floors.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -231,7 +232,11 @@ int main(int argc, char** argv) {
       label = argv[++i];
     } else if (arg == "--subjects" && i + 1 < argc) {
       const std::string dir = argv[++i];
-      subjects = {dir + "/golden_jux", dir + "/synthetic_suite", dir + "/capture_flood"};
+      // A build's own suite root, where it has one, holds the suite that
+      // starts that build's tool.
+      const std::string rooted = dir + "/suite_root/golden_jux";
+      subjects = {std::filesystem::exists(rooted) ? rooted : dir + "/golden_jux", dir + "/synthetic_suite",
+                  dir + "/capture_flood"};
     } else if (arg.starts_with("--")) {
       std::fprintf(stderr, "floor_compare: unknown option %s\n", argv[i]);
       return 2;
