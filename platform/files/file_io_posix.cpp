@@ -13,18 +13,13 @@
 #include <utility>
 #include <system_error>
 
+#include "platform/files/detail/open_posix.hpp"
 #include "platform/files/handle_io.hpp"
 #include "platform/files/temp_files.hpp"
 #include "platform/handle.hpp"
 
 namespace platform {
 namespace {
-
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do fd = ::open(path, flags | O_CLOEXEC, mode); while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 // A new file beside `path` that no one else has: ".<name>.<pid>-<n>".
 Result<std::pair<std::filesystem::path, int>> create_sibling(const std::filesystem::path& path) {

@@ -2,17 +2,16 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
+#include <utility>
+
+#include "platform/files/detail/open_posix.hpp"
 
 namespace platform {
 
 Result<OutputFile> OutputFile::create(const std::filesystem::path& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return IoError::last_os_error();
-  return OutputFile(Handle(fd));
+  Handle file(open_retrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+  if (!file.valid()) return IoError::last_os_error();
+  return OutputFile(std::move(file));
 }
 
 }  // namespace platform

@@ -11,16 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/detail/open_posix.hpp"
 #include "platform/process/detail/proc_scan_posix.hpp"
 
 namespace platform {
 namespace {
-
-int open_retrying(const char* path, int flags) {
-  int fd;
-  do fd = ::open(path, flags | O_CLOEXEC); while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 // "pipe:[<inode>]", as /proc shows a descriptor of the pipe.
 struct PipeName {
