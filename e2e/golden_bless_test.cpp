@@ -204,7 +204,7 @@ TEST_F(GoldenBless, RefusesWhatIsNotARegularFileInTheGoldenFolder) {
     auto r = suite({"--exact", "golden_setup"}, kBless);
     EXPECT_EQ(r.status, 101) << c.what;
     EXPECT_EQ(e2e::scrub(r.out),
-              failed_run({{"golden_setup", call_site("golden/golden_compare.cpp", "fail_test(write_failure_text("),
+              failed_run({{"golden_setup", call_site("tests/golden_jux.cpp", "fail_test(settled.error().message)"),
                            "Failed to write " + golden_path("setup.exitcode").string() + ": " + c.reason}},
                          8))
         << c.what;

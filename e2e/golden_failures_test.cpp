@@ -5,8 +5,6 @@ namespace golden_e2e {
 namespace {
 
 const std::string kSuite = "tests/golden_jux.cpp";
-const std::string kGoldens = "golden/golden_files.cpp";
-const std::string kSandbox = "golden/sandbox_home.cpp";
 
 std::string golden_path(const std::string& name) {
   return (e2e::fixture_root() / "tests/golden/jux" / name).string();
@@ -70,18 +68,18 @@ TEST_F(GoldenFailures, MarkerWithoutTheReadyFile) {
 TEST_F(GoldenFailures, MissingGoldenFiles) {
   remove_golden("list_empty.stdout");
   expect_failure(only("golden_list_empty"),
-                 {"golden_list_empty", call_site(kGoldens, "fail_test(read_failure(path, bytes"),
+                 {"golden_list_empty", call_site(kSuite, "fail_test(read_failure_text(path, bytes"),
                   "Failed to read " + golden_path("list_empty.stdout") + ": No such file or directory (os error 2)"});
   remove_golden("list_empty.exitcode");
   expect_failure(only("golden_list_empty"),
-                 {"golden_list_empty", call_site(kGoldens, "fail_test(read_failure(path, content"),
+                 {"golden_list_empty", call_site(kSuite, "fail_test(read_failure_text(path, content"),
                   "Failed to read " + golden_path("list_empty.exitcode") + ": No such file or directory (os error 2)"});
 }
 
 TEST_F(GoldenFailures, ExitCodeFileThatIsNotUtf8) {
   golden("setup.exitcode", "0\xff\n");
   expect_failure(only("golden_setup"),
-                 {"golden_setup", call_site(kGoldens, "fail_test(read_failure(path, content"),
+                 {"golden_setup", call_site(kSuite, "fail_test(read_failure_text(path, content"),
                   "Failed to read " + golden_path("setup.exitcode") + ": stream did not contain valid UTF-8"});
 }
 
@@ -96,7 +94,7 @@ TEST_F(GoldenFailures, ExitCodeFilesThatDoNotParse) {
     SCOPED_TRACE(c.content);
     golden("setup.exitcode", c.content);
     expect_failure(only("golden_setup"),
-                   {"golden_setup", call_site(kGoldens, "require_ok(text::parse_i32"),
+                   {"golden_setup", call_site(kSuite, "require_ok(parse_exit_code"),
                     "success value taken from a failed result: ParseIntError { kind: " + c.kind + " }"});
   }
 }
@@ -125,13 +123,24 @@ TEST_F(GoldenFailures, BashMissingFromTheSearchPath) {
                   R"(deliver_no_target failed: Error { kind: NotFound, message: "program not found" })"});
 }
 
+// The sandbox builder's first step, in a temporary folder that is missing or
+// is a file.
 TEST_F(GoldenFailures, TemporaryFolderThatCannotBeMade) {
-  std::string missing = (tmp() / "missing").string();
-  expect_failure(only("golden_stop_all", {{"TMPDIR", missing}}),
-                 {"golden_stop_all", call_site(kSandbox, "require_ok(platform::make_temp_dir())"),
-                  "success value taken from a failed result: Custom { kind: NotFound, error: PathError { path: \"" +
-                      missing + "/.tmp######\", err: Os { code: 2, kind: NotFound, message: \"No such file or "
-                                "directory\" } } }"});
+  struct Case {
+    std::string tmpdir;
+    std::string os_error;
+  };
+  e2e::write_file(tmp() / "plain", "");
+  for (const Case& c : {Case{(tmp() / "missing").string(), "code: 2, kind: NotFound, message: \"No such file or directory\""},
+                        Case{(tmp() / "plain").string(), "code: 20, kind: NotADirectory, message: \"Not a directory\""}}) {
+    SCOPED_TRACE(c.tmpdir);
+    const std::string kind = c.os_error.substr(c.os_error.find("kind: ") + 6);
+    expect_failure(only("golden_stop_all", {{"TMPDIR", c.tmpdir}}),
+                   {"golden_stop_all", call_site(kSuite, "require_ok(platform::make_temp_dir())"),
+                    "success value taken from a failed result: Custom { kind: " + kind.substr(0, kind.find(',')) +
+                        ", error: PathError { path: \"" + c.tmpdir + "/.tmp######\", err: Os { " + c.os_error +
+                        " } } }"});
+  }
 }
 
 TEST_F(GoldenFailures, ToolKilledBySignalHasExitCodeMinusOne) {

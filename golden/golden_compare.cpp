@@ -4,14 +4,12 @@
 #include <string>
 
 #include "golden/actual_outputs.hpp"
-#include "golden/assertions.hpp"
 #include "golden/blessed_files.hpp"
 #include "golden/fixture_paths.hpp"
 #include "golden/golden_files.hpp"
 #include "golden/golden_write.hpp"
 #include "golden/review.hpp"
 #include "golden/settings.hpp"
-#include "golden/tool_command.hpp"
 #include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
 #include "text/diff_marks.hpp"
@@ -20,23 +18,25 @@
 namespace golden {
 namespace {
 
-[[noreturn]] void write_failure(const std::filesystem::path& path, std::string_view why) {
-  fail_test(write_failure_text(path, why));
+base::Failed<BlessFailure> write_failure(const std::filesystem::path& path, std::string_view why) {
+  return {BlessFailure{write_failure_text(path, why)}};
 }
 
 // Blesses the golden when it is missing or `matches` says no to its bytes,
 // and names it in the test's output. False when it cannot be read for
 // another reason, which the plain comparison then reports.
 template <class Matches>
-bool blessed(const std::filesystem::path& path, std::string_view actual, Matches matches) {
+base::Result<bool, BlessFailure> blessed(const std::filesystem::path& path, std::string_view actual, Matches matches) {
   // Looked at before it is read: reading a FIFO or a device could wait or run for ever.
   auto golden = golden_target(path);
-  if (!golden) write_failure(path, golden.error());
+  if (!golden) return write_failure(path, golden.error());
   const std::filesystem::path& target = golden.value();
   auto bytes = platform::read_file(target);
   if (!bytes && bytes.error().kind() != platform::IoErrorKind::NotFound) return false;
   if (bytes && matches(bytes.value())) return true;
-  if (auto written = platform::replace_file(target, actual); !written) write_failure(path, written.error().display());
+  if (auto written = platform::replace_file(target, actual); !written) {
+    return write_failure(path, written.error().display());
+  }
   record_blessed_file(text::display_path(path));
   return true;
 }
@@ -66,30 +66,39 @@ runner::TextMarks diff_marks(std::string_view diff) {
   return marks;
 }
 
-}  // namespace
-
-void check_exit_code(const platform::CapturedRun& run, std::string_view golden_case, runner::SourceLocation loc) {
-  const std::int32_t actual = exit_code(run);
-  const std::filesystem::path path = golden_file(golden_case, ".exitcode");
-  const std::string actual_bytes = std::to_string(actual) + "\n";
-  auto matches = [&](std::string_view bytes) { return holds_exit_code(bytes, actual); };
-  if (settings().bless && blessed(path, actual_bytes, matches)) return;
-  note_comparison(golden_case, path, true, actual_bytes, matches);
-  check_equal(actual, golden_exit_code(golden_case), "exit code mismatch for " + std::string(golden_case), loc);
+// Bless, or else the notes of actual outputs and review: true when bless settled it.
+template <class Matches>
+base::Result<bool, BlessFailure> settle(std::string_view golden_case, const std::filesystem::path& path, bool exit_code,
+                                        std::string_view actual, Matches matches) {
+  if (settings().bless) {
+    auto done = blessed(path, actual, matches);
+    if (!done || done.value()) return done;
+  }
+  note_comparison(golden_case, path, exit_code, actual, matches);
+  return false;
 }
 
-void check_stdout(const platform::CapturedRun& run, std::string_view golden_case, runner::SourceLocation loc) {
-  const std::string_view actual = run.stdout_bytes.view();
+}  // namespace
+
+base::Result<bool, BlessFailure> settle_exit_code(std::string_view golden_case, std::int32_t actual) {
+  const std::filesystem::path path = golden_file(golden_case, ".exitcode");
+  const std::string actual_bytes = std::to_string(actual) + "\n";
+  return settle(golden_case, path, true, actual_bytes,
+                [&](std::string_view bytes) { return holds_exit_code(bytes, actual); });
+}
+
+base::Result<bool, BlessFailure> settle_stdout(std::string_view golden_case, std::string_view actual) {
   const std::filesystem::path path = golden_file(golden_case, ".stdout");
-  auto matches = [&](std::string_view bytes) { return bytes == actual; };
-  if (settings().bless && blessed(path, actual, matches)) return;
-  note_comparison(golden_case, path, false, actual, matches);
-  const std::string expected = golden_stdout(golden_case);
-  if (settings().diff && actual != expected) {
-    const std::string diff = text::unified_diff(expected, actual, text::display_path(path), "actual");
-    check_equal_explained(actual, expected, diff, diff_marks(diff), loc);
-  }
-  check_equal(actual, expected, loc);
+  return settle(golden_case, path, false, actual, [&](std::string_view bytes) { return bytes == actual; });
+}
+
+std::optional<Explanation> explain_stdout(std::string_view golden_case, std::string_view expected,
+                                          std::string_view actual) {
+  if (!settings().diff || actual == expected) return std::nullopt;
+  const std::filesystem::path path = golden_dir() / (std::string(golden_case) + ".stdout");
+  std::string diff = text::unified_diff(expected, actual, text::display_path(path), "actual");
+  runner::TextMarks marks = diff_marks(diff);
+  return Explanation{std::move(diff), std::move(marks)};
 }
 
 }  // namespace golden

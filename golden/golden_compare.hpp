@@ -1,20 +1,39 @@
 #pragma once
-// A captured run held against its golden files. With JUX_BLESS a comparison
-// that would fail writes the actual value into the golden file instead; with
-// JUX_DIFF a failed output comparison also shows a line diff.
+// What the golden workflow does with a comparison before the suite checks
+// it. With JUX_BLESS a comparison that would fail writes the actual value
+// into the golden file instead, which settles it; with JUX_ACTUAL_DIR or
+// JUX_REVIEW a differing actual value is kept; with JUX_DIFF a failed output
+// comparison is explained by a line diff.
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "platform/process/process.hpp"
-#include "runner/core/test_failure.hpp"
+#include "base/result.hpp"
+#include "runner/core/text_marks.hpp"
 
 namespace golden {
 
-// The run's exit code against <case>.exitcode ("exit code mismatch for <case>").
-void check_exit_code(const platform::CapturedRun& run, std::string_view golden_case,
-                     runner::SourceLocation loc = runner::SourceLocation::current());
-// The run's standard output against <case>.stdout, byte for byte.
-void check_stdout(const platform::CapturedRun& run, std::string_view golden_case,
-                  runner::SourceLocation loc = runner::SourceLocation::current());
+// Why a golden file could not be blessed: the test's failure message.
+struct BlessFailure {
+  std::string message;
+};
+
+// True when the comparison of `actual` with <case>.exitcode is settled: bless
+// wrote the golden, or found it already holding `actual`.
+base::Result<bool, BlessFailure> settle_exit_code(std::string_view golden_case, std::int32_t actual);
+// The same for standard output against <case>.stdout, byte for byte.
+base::Result<bool, BlessFailure> settle_stdout(std::string_view golden_case, std::string_view actual);
+
+// The line diff shown after a failed output comparison, with the changed
+// characters a colour terminal highlights.
+struct Explanation {
+  std::string text;
+  runner::TextMarks marks;
+};
+// With JUX_DIFF, when `actual` differs from `expected`, the golden's content.
+std::optional<Explanation> explain_stdout(std::string_view golden_case, std::string_view expected,
+                                          std::string_view actual);
 
 }  // namespace golden

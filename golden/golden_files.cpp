@@ -2,12 +2,10 @@
 
 #include <filesystem>
 
-#include "golden/assertions.hpp"
 #include "golden/fixture_paths.hpp"
 #include "golden/unused_goldens.hpp"
 #include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
-#include "text/parse_int.hpp"
 #include "text/utf8.hpp"
 
 namespace golden {
@@ -21,18 +19,6 @@ constexpr std::string_view kWhiteSpace[] = {
     "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
 };
 
-platform::Result<std::string> read_text(const std::filesystem::path& path) {
-  auto bytes = platform::read_file(path);
-  if (bytes && !text::is_valid_utf8(bytes.value())) {
-    return platform::IoError::with_message(platform::IoErrorKind::InvalidData, "stream did not contain valid UTF-8");
-  }
-  return bytes;
-}
-
-std::string read_failure(const std::filesystem::path& path, const platform::IoError& error) {
-  return "Failed to read " + text::display_path(path) + ": " + error.display();
-}
-
 }  // namespace
 
 std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension) {
@@ -43,7 +29,7 @@ std::filesystem::path golden_file(std::string_view golden_case, std::string_view
 
 bool holds_exit_code(std::string_view bytes, std::int32_t code) {
   if (!text::is_valid_utf8(bytes)) return false;
-  auto parsed = text::parse_i32(trim_white_space(bytes));
+  auto parsed = parse_exit_code(bytes);
   return parsed && parsed.value() == code;
 }
 
@@ -64,18 +50,22 @@ std::string_view trim_white_space(std::string_view utf8) {
   return utf8;
 }
 
-std::int32_t golden_exit_code(std::string_view golden_case) {
-  std::filesystem::path path = golden_file(golden_case, ".exitcode");
-  auto content = read_text(path);
-  if (!content) fail_test(read_failure(path, content.error()));
-  return require_ok(text::parse_i32(trim_white_space(content.value())));
+platform::Result<std::string> read_golden(const std::filesystem::path& path) { return platform::read_file(path); }
+
+platform::Result<std::string> read_golden_text(const std::filesystem::path& path) {
+  auto bytes = platform::read_file(path);
+  if (bytes && !text::is_valid_utf8(bytes.value())) {
+    return platform::IoError::with_message(platform::IoErrorKind::InvalidData, "stream did not contain valid UTF-8");
+  }
+  return bytes;
 }
 
-std::string golden_stdout(std::string_view golden_case) {
-  std::filesystem::path path = golden_file(golden_case, ".stdout");
-  auto bytes = platform::read_file(path);
-  if (!bytes) fail_test(read_failure(path, bytes.error()));
-  return std::move(bytes).value();
+std::string read_failure_text(const std::filesystem::path& path, const platform::IoError& error) {
+  return "Failed to read " + text::display_path(path) + ": " + error.display();
+}
+
+base::Result<std::int32_t, text::ParseIntError> parse_exit_code(std::string_view text) {
+  return text::parse_i32(trim_white_space(text));
 }
 
 }  // namespace golden

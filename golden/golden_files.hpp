@@ -1,10 +1,16 @@
 #pragma once
 // The expected results kept in the golden directory, read anew on each call.
+// Reading gives values and errors; the suite's own steps turn an error into
+// a failed test.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "base/result.hpp"
+#include "platform/errors/io_error.hpp"
+#include "text/parse_int.hpp"
 
 namespace golden {
 
@@ -12,13 +18,16 @@ namespace golden {
 // noted as read by this run.
 std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension);
 
-// <case>.exitcode: one decimal integer, white space around it allowed. Fails
-// the test when the file cannot be read as UTF-8 text or does not parse.
-std::int32_t golden_exit_code(std::string_view golden_case);
-// <case>.stdout: the exact bytes. Fails the test when the file cannot be read.
-std::string golden_stdout(std::string_view golden_case);
+// The file's exact bytes.
+platform::Result<std::string> read_golden(const std::filesystem::path& path);
+// The same for a file that must hold UTF-8 text.
+platform::Result<std::string> read_golden_text(const std::filesystem::path& path);
+// "Failed to read <path>: <error>"
+std::string read_failure_text(const std::filesystem::path& path, const platform::IoError& error);
+// The decimal integer of an exit-code file's text, white space around it allowed.
+base::Result<std::int32_t, text::ParseIntError> parse_exit_code(std::string_view text);
 
-// Whether an exit-code file's bytes hold `code`, as golden_exit_code reads them.
+// Whether an exit-code file's bytes hold `code`, as parse_exit_code reads them.
 bool holds_exit_code(std::string_view bytes, std::int32_t code);
 
 // The text without Unicode White_Space at either end (the byte-order mark is

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "golden/assertions.hpp"
-#include "golden/fixture_paths.hpp"
 #include "platform/files/file_io.hpp"
 
 namespace golden {
@@ -35,15 +33,6 @@ bool HomePath::exists() const { return platform::path_exists(path_); }
 std::string settings_text(std::string_view slashed_tool) {
   std::string p = json_string_body(slashed_tool);
   return R"({"env":{"JUX":")" + p + R"(","LIVE":")" + p + R"( live"},"hooks":{}})";
-}
-
-SandboxHome make_sandbox_home() {
-  SandboxHome home(require_ok(platform::make_temp_dir()));
-  std::filesystem::path claude = home.dir() / ".claude";
-  require_ok(platform::create_dir_all(claude));
-  std::string settings = settings_text(slashed(default_tool_path()));
-  require_ok(platform::write_file(claude / "settings.json", settings));
-  return home;
 }
 
 }  // namespace golden

@@ -36,8 +36,4 @@ class SandboxHome {
 // The settings file's text, naming the tool at `slashed_tool`.
 std::string settings_text(std::string_view slashed_tool);
 
-// A fresh folder under the system's temporary directory that holds only
-// .claude/settings.json. Fails the test when it cannot be made.
-SandboxHome make_sandbox_home();
-
 }  // namespace golden

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "golden/assertions.hpp"
+#include "golden/fixture_paths.hpp"
 #include "golden/golden_compare.hpp"
+#include "golden/golden_files.hpp"
 #include "golden/golden_workflow.hpp"
 #include "golden/sandbox_home.hpp"
 #include "golden/tool_command.hpp"
+#include "platform/files/file_io.hpp"
+#include "platform/files/temp_dir.hpp"
 #include "platform/process/process.hpp"
 #include "runner/runner.hpp"
 
@@ -30,6 +34,57 @@ struct Scenario {
   void name();                                                                            \
   constexpr Scenario name##_scenario{#name, __LINE__, sizeof("GOLDEN_SCENARIO("), name}; \
   void name()
+
+// The scenarios' shared steps. Their checks are made here, so that a failure
+// names the step of the suite that met it.
+
+// A fresh folder under the system's temporary directory that holds only
+// .claude/settings.json.
+SandboxHome make_sandbox_home() {
+  SandboxHome home(require_ok(platform::make_temp_dir()));
+  const std::filesystem::path claude = home.dir() / ".claude";
+  require_ok(platform::create_dir_all(claude));
+  require_ok(platform::write_file(claude / "settings.json", settings_text(slashed(default_tool_path()))));
+  return home;
+}
+
+std::int32_t golden_exit_code(std::string_view golden_case) {
+  const std::filesystem::path path = golden_file(golden_case, ".exitcode");
+  auto content = read_golden_text(path);
+  if (!content) fail_test(read_failure_text(path, content.error()));
+  return require_ok(parse_exit_code(content.value()));
+}
+
+std::string golden_stdout(std::string_view golden_case) {
+  const std::filesystem::path path = golden_file(golden_case, ".stdout");
+  auto bytes = read_golden(path);
+  if (!bytes) fail_test(read_failure_text(path, bytes.error()));
+  return std::move(bytes).value();
+}
+
+// The run's exit code against <case>.exitcode, unless bless settled it.
+void check_exit_code(const platform::CapturedRun& run, std::string_view golden_case,
+                     runner::SourceLocation loc = runner::SourceLocation::current()) {
+  const std::int32_t actual = exit_code(run);
+  auto settled = settle_exit_code(golden_case, actual);
+  if (!settled) fail_test(settled.error().message);
+  if (settled.value()) return;
+  check_equal(actual, golden_exit_code(golden_case), "exit code mismatch for " + std::string(golden_case), loc);
+}
+
+// The run's standard output against <case>.stdout, byte for byte.
+void check_stdout(const platform::CapturedRun& run, std::string_view golden_case,
+                  runner::SourceLocation loc = runner::SourceLocation::current()) {
+  const std::string_view actual = run.stdout_bytes.view();
+  auto settled = settle_stdout(golden_case, actual);
+  if (!settled) fail_test(settled.error().message);
+  if (settled.value()) return;
+  const std::string expected = golden_stdout(golden_case);
+  if (auto diff = explain_stdout(golden_case, expected, actual)) {
+    check_equal_explained(actual, expected, diff->text, diff->marks, loc);
+  }
+  check_equal(actual, expected, loc);
+}
 
 bool contains(std::string_view text, std::string_view marker) { return text.find(marker) != std::string_view::npos; }
 

@@ -103,6 +103,38 @@ for schema in junit-10.xsd junit-4.xsd; do
 done
 expect "no sandbox home left after the reports" "" "$(left_behind)"
 
+# 3a. The golden readers' failures name their steps in the suite's own
+# source, with backslashes. (The temporary folder cannot be made to fail
+# here: Wine gives every program the prefix's one, whatever TMP says.)
+# expect_site NAME TEST CALL: the failure of TEST is reported at CALL.
+expect_site() {
+  local site out
+  site=$(call_site tests/golden_jux.cpp "$3")
+  out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact "$2")
+  expect_match "$1" "panicked at tests\\\\golden_jux\\.cpp:$site:"$'\n' "$out"
+}
+for content in "" "0 0" "2147483648" $'\xef\xbb\xbf0'; do
+  reset_fixture
+  printf '%s' "$content" > "$fixture/tests/golden/jux/setup.exitcode"
+  expect_site "exit-code file '$content' that does not parse" golden_setup "require_ok(parse_exit_code"
+done
+reset_fixture
+printf '0\377\n' > "$fixture/tests/golden/jux/setup.exitcode"
+expect_site "exit-code file that is not UTF-8" golden_setup "fail_test(read_failure_text(path, content"
+reset_fixture
+rm "$fixture/tests/golden/jux/stop_all.exitcode"
+expect_site "missing exit-code file" golden_stop_all "fail_test(read_failure_text(path, content"
+reset_fixture
+rm "$fixture/tests/golden/jux/list_empty.stdout"
+expect_site "missing standard-output file" golden_list_empty "fail_test(read_failure_text(path, bytes"
+reset_fixture
+rm "$fixture/tests/golden/jux/setup.exitcode"
+mkdir "$fixture/tests/golden/jux/setup.exitcode"
+out=$(JUX_BLESS=1 suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_setup)
+site=$(call_site tests/golden_jux.cpp "fail_test(settled.error().message)")
+expect_match "bless that cannot write" "panicked at tests\\\\golden_jux\\.cpp:$site:"$'\nFailed to write ' "$out"
+reset_fixture
+
 # 4. A tool that ends with 0xC000013A: its code reads as signed.
 reset_fixture
 out=$(EXIT_CODE=3221225786 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") \
