@@ -86,7 +86,7 @@ TEST_F(EarlyEnd, FailFastEndsTheTestsStillRunning) {
   ASSERT_TRUE(hanging());
   go();
   EXPECT_EQ(status(), 101);
-  std::string expected = failed_run({{"golden_list_empty", call_site(kSuite, "check_exit_code(out, \"list_empty\")"),
+  std::string expected = failed_run({{"golden_list_empty", call_site(kSuite, "check_exit_code(out)", "golden_list_empty"),
                                       "assertion `left == right` failed: exit code mismatch for list_empty\n"
                                       "  left: 3\n right: 0"}},
                                     6);

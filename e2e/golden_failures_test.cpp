@@ -30,10 +30,10 @@ TEST_F(GoldenFailures, ExitCodeMismatchesWithTheHintOnlyOnce) {
   auto r = suite({"--test-threads", "1", "golden_setup", "golden_stop_all"});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(e2e::scrub(r.out),
-            failed_run({{"golden_setup", call_site(kSuite, R"(check_exit_code(out, "setup")"),
+            failed_run({{"golden_setup", call_site(kSuite, "check_exit_code(out)", "golden_setup"),
                          "assertion `left == right` failed: exit code mismatch for setup\n  left: 0\n right: 7"},
                         {"golden_stop_all",
-                         call_site(kSuite, R"(check_exit_code(out, "stop_all")"),
+                         call_site(kSuite, "check_exit_code(out)", "golden_stop_all"),
                          "assertion `left == right` failed: exit code mismatch for stop_all\n  left: 0\n right: -3"}},
                        7));
 }
@@ -68,18 +68,18 @@ TEST_F(GoldenFailures, MarkerWithoutTheReadyFile) {
 TEST_F(GoldenFailures, MissingGoldenFiles) {
   remove_golden("list_empty.stdout");
   expect_failure(only("golden_list_empty"),
-                 {"golden_list_empty", call_site(kSuite, "fail_test(read_failure_text(path, bytes"),
+                 {"golden_list_empty", call_site(kSuite, "fail_test(golden::read_failure_text(path, bytes"),
                   "Failed to read " + golden_path("list_empty.stdout") + ": No such file or directory (os error 2)"});
   remove_golden("list_empty.exitcode");
   expect_failure(only("golden_list_empty"),
-                 {"golden_list_empty", call_site(kSuite, "fail_test(read_failure_text(path, content"),
+                 {"golden_list_empty", call_site(kSuite, "fail_test(golden::read_failure_text(path, content"),
                   "Failed to read " + golden_path("list_empty.exitcode") + ": No such file or directory (os error 2)"});
 }
 
 TEST_F(GoldenFailures, ExitCodeFileThatIsNotUtf8) {
   golden("setup.exitcode", "0\xff\n");
   expect_failure(only("golden_setup"),
-                 {"golden_setup", call_site(kSuite, "fail_test(read_failure_text(path, content"),
+                 {"golden_setup", call_site(kSuite, "fail_test(golden::read_failure_text(path, content"),
                   "Failed to read " + golden_path("setup.exitcode") + ": stream did not contain valid UTF-8"});
 }
 
@@ -94,7 +94,7 @@ TEST_F(GoldenFailures, ExitCodeFilesThatDoNotParse) {
     SCOPED_TRACE(c.content);
     golden("setup.exitcode", c.content);
     expect_failure(only("golden_setup"),
-                   {"golden_setup", call_site(kSuite, "require_ok(parse_exit_code"),
+                   {"golden_setup", call_site(kSuite, "require_ok(golden::parse_exit_code"),
                     "success value taken from a failed result: ParseIntError { kind: " + c.kind + " }"});
   }
 }
@@ -147,7 +147,7 @@ TEST_F(GoldenFailures, ToolKilledBySignalHasExitCodeMinusOne) {
   std::string tool = other_tool("kill -9 $$\n");
   expect_failure(only("golden_session_resume_empty", {{"JUX_BINARY", tool}}),
                  {"golden_session_resume_empty",
-                  call_site(kSuite, R"(check_exit_code(out, "session_resume_empty")"),
+                  call_site(kSuite, "check_exit_code(out)", "golden_session_resume_empty"),
                   "assertion `left == right` failed: exit code mismatch for session_resume_empty\n"
                   "  left: -1\n right: 0"});
 }

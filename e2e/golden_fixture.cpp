@@ -121,16 +121,19 @@ std::string passed_run(const std::vector<std::string>& tests, int filtered) {
   return out + summary(tests.size(), 0, filtered);
 }
 
-std::string call_site(const std::string& file, std::string_view call) {
+std::string call_site(const std::string& file, std::string_view call, std::string_view scenario) {
   std::istringstream source(e2e::read_file(e2e::source_dir() / file));
+  const std::string start = "GOLDEN_SCENARIO(" + std::string(scenario) + ")";
+  bool within = scenario.empty();
   std::string line;
   for (int number = 1; std::getline(source, line); ++number) {
-    std::size_t at = line.find(call);
+    within = within || line.starts_with(start);
+    std::size_t at = within ? line.find(call) : std::string::npos;
     if (at == std::string::npos) continue;
     std::size_t paren = line.find('(', at);
     return file + ":" + std::to_string(number) + ":" + std::to_string(paren + 1);
   }
-  ADD_FAILURE() << "no call " << call << " in " << file;
+  ADD_FAILURE() << "no call " << call << " in " << file << (scenario.empty() ? "" : " after ") << start;
   return "";
 }
 

@@ -75,8 +75,9 @@ std::string passed_run(const std::vector<std::string>& tests, int filtered);
 
 // "file:line:column" of the call that starts with `call` (the called name
 // and what follows it on that line) in one of the project's sources, as GCC
-// reports a call: the column of its opening parenthesis.
-std::string call_site(const std::string& file, std::string_view call);
+// reports a call: the column of its opening parenthesis. With `scenario`,
+// the first such call in that scenario of the suite (or after it).
+std::string call_site(const std::string& file, std::string_view call, std::string_view scenario = {});
 
 // Masks the random part of sandbox names: ".tmpAb3dE9" -> ".tmp######".
 std::string scrub_sandbox_names(std::string text);

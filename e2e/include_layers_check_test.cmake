@@ -51,9 +51,9 @@ check_tree(wrong_way "runner/cli/options.cpp (runner/cli) includes runner/report
   "runner/cli/options.hpp"
   "runner/cli/options.cpp:runner/cli/options.hpp:runner/report/writer.hpp")
 # The runner names nothing of the golden library above it.
-check_tree(runner_includes_golden "runner/run_console.cpp (runner) includes golden/settings.hpp (golden)"
-  "golden/settings.hpp"
-  "runner/run_console.cpp:golden/settings.hpp")
+check_tree(runner_includes_golden "runner/run_console.cpp (runner) includes golden/workflow_settings.hpp (golden)"
+  "golden/workflow_settings.hpp"
+  "runner/run_console.cpp:golden/workflow_settings.hpp")
 # A private header of the platform, included from the runner and from a
 # test; within the platform it may be included.
 check_tree(runner_includes_detail "runner/core/clock.cpp includes platform/process/detail/pipes.hpp, a private header"

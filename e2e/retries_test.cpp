@@ -56,7 +56,7 @@ class Retries : public GoldenSuite {
 };
 
 std::string mismatch(const std::string& test, const std::string& golden_case, int left) {
-  return "\nthread '" + test + "' (#) panicked at " + call_site(kSuite, "check_exit_code(out, \"" + golden_case + "\")") +
+  return "\nthread '" + test + "' (#) panicked at " + call_site(kSuite, "check_exit_code(out)", "golden_" + golden_case) +
          ":\nassertion `left == right` failed: exit code mismatch for " + golden_case + "\n  left: " +
          std::to_string(left) + "\n right: 0\n";
 }
@@ -101,7 +101,7 @@ TEST_F(Retries, AFailureOnEveryTryShowsEachTry) {
   // No retries asked for: the report is the usual one.
   std::filesystem::remove(notes() / "calls");
   const auto once = retried({"--exact", name}, "0");
-  EXPECT_EQ(e2e::scrub(once.out), failed_run({{name, call_site(kSuite, "check_exit_code(out, \"session_resume_empty\")"),
+  EXPECT_EQ(e2e::scrub(once.out), failed_run({{name, call_site(kSuite, "check_exit_code(out)", "golden_session_resume_empty"),
                                                  "assertion `left == right` failed: exit code mismatch for "
                                                  "session_resume_empty\n  left: 4\n right: 0"}},
                                                8));

@@ -63,7 +63,7 @@ TEST_F(RunReport, OneFailureAmongPassesInParallel) {
       "\nfailures:\n\n"
       "---- golden_setup stdout ----\n"
       "\nthread 'golden_setup' (#) panicked at " +
-      call_site("tests/golden_jux.cpp", R"(check_exit_code(out, "setup")") +
+      call_site("tests/golden_jux.cpp", "check_exit_code(out)", "golden_setup") +
       ":\nassertion `left == right` failed: exit code mismatch for setup\n  left: 0\n right: 1\n"
       "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n\n"
       "\nfailures:\n    golden_setup\n" +

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz/fuzz_check.hpp"
-#include "golden/fixture_paths.hpp"
-#include "golden/sandbox_home.hpp"
+#include "golden/slashed_path.hpp"
+#include "tests/jux_suite.hpp"
 #include "text/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(text::is_valid_utf8(slashed), slashed);
   FUZZ_CHECK(slashed.find('\\') == std::string::npos, slashed);
 
-  const std::string document = golden::settings_text(slashed);
+  const std::string document = jux::settings_text(slashed);
   const auto json = nlohmann::json::parse(document, nullptr, /*allow_exceptions=*/false);
   FUZZ_CHECK(!json.is_discarded(), document);
   FUZZ_CHECK(json.at("env").at("JUX") == slashed, document);

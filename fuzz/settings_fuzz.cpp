@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.hpp"
-#include "golden/settings.hpp"
+#include "golden/workflow_settings.hpp"
 #include "runner/cli/settings.hpp"
 #include "test_support/setenv.hpp"
 #include "text/utf8.hpp"

@@ -3,16 +3,17 @@
 
 #include <string>
 
+#include "golden/golden_run.hpp"
 #include "runner/core/run_hooks.hpp"
 
 namespace golden {
 
 // Notes a golden file written in place of a failed comparison, and names it
 // in the calling test's output ("blessed <path>"). Any thread.
-void record_blessed_file(std::string path);
+void record_blessed_file(GoldenRun& run, std::string path);
 
 // "blessed 2 golden files: <path>, <path>\n\n" after a pretty or terse
 // report; nothing when no file was written.
-std::string blessed_files_line(const runner::RunEnd& run);
+std::string blessed_files_line(const GoldenRun& run, const runner::RunEnd& end);
 
 }  // namespace golden

@@ -5,11 +5,9 @@
 
 #include "golden/actual_outputs.hpp"
 #include "golden/blessed_files.hpp"
-#include "golden/fixture_paths.hpp"
 #include "golden/golden_files.hpp"
 #include "golden/golden_write.hpp"
 #include "golden/review.hpp"
-#include "golden/settings.hpp"
 #include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
 #include "text/diff_marks.hpp"
@@ -26,9 +24,10 @@ base::Failed<BlessFailure> write_failure(const std::filesystem::path& path, std:
 // and names it in the test's output. False when it cannot be read for
 // another reason, which the plain comparison then reports.
 template <class Matches>
-base::Result<bool, BlessFailure> blessed(const std::filesystem::path& path, std::string_view actual, Matches matches) {
+base::Result<bool, BlessFailure> blessed(GoldenRun& run, const std::filesystem::path& path, std::string_view actual,
+                                         Matches matches) {
   // Looked at before it is read: reading a FIFO or a device could wait or run for ever.
-  auto golden = golden_target(path);
+  auto golden = golden_target(path, run.suite().golden_dir);
   if (!golden) return write_failure(path, golden.error());
   const std::filesystem::path& target = golden.value();
   auto bytes = platform::read_file(target);
@@ -37,7 +36,7 @@ base::Result<bool, BlessFailure> blessed(const std::filesystem::path& path, std:
   if (auto written = platform::replace_file(target, actual); !written) {
     return write_failure(path, written.error().display());
   }
-  record_blessed_file(text::display_path(path));
+  record_blessed_file(run, text::display_path(path));
   return true;
 }
 
@@ -46,17 +45,17 @@ base::Result<bool, BlessFailure> blessed(const std::filesystem::path& path, std:
 // and for review; one that matches takes back what an earlier try of the
 // test left for review.
 template <class Matches>
-void note_comparison(std::string_view golden_case, const std::filesystem::path& path, bool exit_code,
+void note_comparison(GoldenRun& run, std::string_view golden_case, const std::filesystem::path& path, bool exit_code,
                      std::string_view actual, Matches matches) {
-  const bool review = settings().review;
-  if (!settings().actual_dir && !review) return;
+  const bool review = run.settings().review;
+  if (!run.settings().actual_dir && !review) return;
   auto bytes = platform::read_file(path);
   if (bytes && matches(bytes.value())) {
-    if (review) drop_from_review(path);
+    if (review) run.drop_from_review(path);
     return;
   }
-  keep_actual(path, actual);
-  if (review) note_for_review({std::string(golden_case), path, exit_code, std::string(actual)});
+  keep_actual(run, path, actual);
+  if (review) run.note_for_review({std::string(golden_case), path, exit_code, std::string(actual)});
 }
 
 // The changed characters of the diff's lines, for a colour terminal.
@@ -68,34 +67,34 @@ runner::TextMarks diff_marks(std::string_view diff) {
 
 // Bless, or else the notes of actual outputs and review: true when bless settled it.
 template <class Matches>
-base::Result<bool, BlessFailure> settle(std::string_view golden_case, const std::filesystem::path& path, bool exit_code,
-                                        std::string_view actual, Matches matches) {
-  if (settings().bless) {
-    auto done = blessed(path, actual, matches);
+base::Result<bool, BlessFailure> settle(GoldenRun& run, std::string_view golden_case, const std::filesystem::path& path,
+                                        bool exit_code, std::string_view actual, Matches matches) {
+  if (run.settings().bless) {
+    auto done = blessed(run, path, actual, matches);
     if (!done || done.value()) return done;
   }
-  note_comparison(golden_case, path, exit_code, actual, matches);
+  note_comparison(run, golden_case, path, exit_code, actual, matches);
   return false;
 }
 
 }  // namespace
 
-base::Result<bool, BlessFailure> settle_exit_code(std::string_view golden_case, std::int32_t actual) {
-  const std::filesystem::path path = golden_file(golden_case, ".exitcode");
+base::Result<bool, BlessFailure> settle_exit_code(GoldenRun& run, std::string_view golden_case, std::int32_t actual) {
+  const std::filesystem::path path = run.golden_file(golden_case, ".exitcode");
   const std::string actual_bytes = std::to_string(actual) + "\n";
-  return settle(golden_case, path, true, actual_bytes,
+  return settle(run, golden_case, path, true, actual_bytes,
                 [&](std::string_view bytes) { return holds_exit_code(bytes, actual); });
 }
 
-base::Result<bool, BlessFailure> settle_stdout(std::string_view golden_case, std::string_view actual) {
-  const std::filesystem::path path = golden_file(golden_case, ".stdout");
-  return settle(golden_case, path, false, actual, [&](std::string_view bytes) { return bytes == actual; });
+base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view golden_case, std::string_view actual) {
+  const std::filesystem::path path = run.golden_file(golden_case, ".stdout");
+  return settle(run, golden_case, path, false, actual, [&](std::string_view bytes) { return bytes == actual; });
 }
 
-std::optional<Explanation> explain_stdout(std::string_view golden_case, std::string_view expected,
-                                          std::string_view actual) {
-  if (!settings().diff || actual == expected) return std::nullopt;
-  const std::filesystem::path path = golden_dir() / (std::string(golden_case) + ".stdout");
+std::optional<Explanation> explain_stdout(const GoldenRun& run, std::string_view golden_case,
+                                          std::string_view expected, std::string_view actual) {
+  if (!run.settings().diff || actual == expected) return std::nullopt;
+  const std::filesystem::path path = run.suite().golden_dir / (std::string(golden_case) + ".stdout");
   std::string diff = text::unified_diff(expected, actual, text::display_path(path), "actual");
   runner::TextMarks marks = diff_marks(diff);
   return Explanation{std::move(diff), std::move(marks)};

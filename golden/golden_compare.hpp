@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "golden/golden_run.hpp"
 #include "runner/core/text_marks.hpp"
 
 namespace golden {
@@ -22,9 +23,9 @@ struct BlessFailure {
 
 // True when the comparison of `actual` with <case>.exitcode is settled: bless
 // wrote the golden, or found it already holding `actual`.
-base::Result<bool, BlessFailure> settle_exit_code(std::string_view golden_case, std::int32_t actual);
+base::Result<bool, BlessFailure> settle_exit_code(GoldenRun& run, std::string_view golden_case, std::int32_t actual);
 // The same for standard output against <case>.stdout, byte for byte.
-base::Result<bool, BlessFailure> settle_stdout(std::string_view golden_case, std::string_view actual);
+base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view golden_case, std::string_view actual);
 
 // The line diff shown after a failed output comparison, with the changed
 // characters a colour terminal highlights.
@@ -33,7 +34,7 @@ struct Explanation {
   runner::TextMarks marks;
 };
 // With JUX_DIFF, when `actual` differs from `expected`, the golden's content.
-std::optional<Explanation> explain_stdout(std::string_view golden_case, std::string_view expected,
-                                          std::string_view actual);
+std::optional<Explanation> explain_stdout(const GoldenRun& run, std::string_view golden_case,
+                                          std::string_view expected, std::string_view actual);
 
 }  // namespace golden

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "golden/fixture_paths.hpp"
-#include "golden/unused_goldens.hpp"
 #include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
 #include "text/utf8.hpp"
@@ -20,12 +18,6 @@ constexpr std::string_view kWhiteSpace[] = {
 };
 
 }  // namespace
-
-std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension) {
-  std::filesystem::path path = golden_dir() / (std::string(golden_case) + std::string(extension));
-  note_golden_read(path);
-  return path;
-}
 
 bool holds_exit_code(std::string_view bytes, std::int32_t code) {
   if (!text::is_valid_utf8(bytes)) return false;

@@ -14,10 +14,6 @@
 
 namespace golden {
 
-// The golden directory joined with the case name and `extension` (".stdout"),
-// noted as read by this run.
-std::filesystem::path golden_file(std::string_view golden_case, std::string_view extension);
-
 // The file's exact bytes.
 platform::Result<std::string> read_golden(const std::filesystem::path& path);
 // The same for a file that must hold UTF-8 text.

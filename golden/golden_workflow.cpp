@@ -3,25 +3,32 @@
 #include "golden/actual_outputs.hpp"
 #include "golden/blessed_files.hpp"
 #include "golden/review.hpp"
-#include "golden/settings.hpp"
+#include "golden/tool_path.hpp"
 #include "golden/unused_goldens.hpp"
+#include "golden/workflow_settings.hpp"
 
 namespace golden {
 
-runner::RunHooks golden_workflow_hooks() {
+runner::RunHooks Workflow::hooks() {
   runner::RunHooks hooks;
-  hooks.before_run = []() -> runner::RunStatus {
-    if (auto read = read_settings(); !read) return read;
-    return prepare_actual_dir();
-  };
-  hooks.after_run = [](const runner::RunEnd& run) {
-    const runner::RunEndNote review = review_after_run(run);
-    runner::RunEndNote note = unused_goldens_note(run);
-    if (run.human_report) note.lines = actual_dir_line() + note.lines;
-    note.lines = blessed_files_line(run) + review.lines + note.lines;
-    return note;
-  };
+  hooks.before_run = [this] { return start_run(); };
+  hooks.after_run = [this](const runner::RunEnd& end) { return end_run(end); };
   return hooks;
+}
+
+runner::RunStatus Workflow::start_run() {
+  auto settings = read_workflow_settings();
+  if (!settings) return base::Failed<runner::RunFailure>{settings.error()};
+  run_.emplace(suite_, std::move(settings).value(), tool_path(suite_));
+  return prepare_actual_dir(run_->settings());
+}
+
+runner::RunEndNote Workflow::end_run(const runner::RunEnd& end) {
+  const runner::RunEndNote review = review_after_run(*run_, end);
+  runner::RunEndNote note = unused_goldens_note(*run_, end);
+  if (end.human_report) note.lines = actual_dir_line(*run_) + note.lines;
+  note.lines = blessed_files_line(*run_, end) + review.lines + note.lines;
+  return note;
 }
 
 }  // namespace golden

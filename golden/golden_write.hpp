@@ -13,12 +13,15 @@
 
 namespace golden {
 
-// The file that writing the golden at `path` replaces: the golden itself,
-// or the one its link leads to. The error says why it may not be written.
-base::Result<std::filesystem::path, std::string> golden_target(const std::filesystem::path& path);
+// The file that writing the golden at `path` (in `golden_dir`) replaces: the
+// golden itself, or the one its link leads to. The error says why it may not
+// be written.
+base::Result<std::filesystem::path, std::string> golden_target(const std::filesystem::path& path,
+                                                               const std::filesystem::path& golden_dir);
 
 // Replaces that file's bytes with `bytes` at once (no half-written golden).
-base::Result<void, std::string> write_golden(const std::filesystem::path& path, std::string_view bytes);
+base::Result<void, std::string> write_golden(const std::filesystem::path& path,
+                                             const std::filesystem::path& golden_dir, std::string_view bytes);
 
 // "Failed to write <path>: <why>"
 std::string write_failure_text(const std::filesystem::path& path, std::string_view why);

@@ -1,26 +1,20 @@
 #include "golden/review.hpp"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "golden/golden_files.hpp"
 #include "golden/golden_write.hpp"
-#include "golden/settings.hpp"
 #include "platform/console/console.hpp"
 #include "platform/console/output.hpp"
 #include "platform/files/file_io.hpp"
 #include "text/debug_form.hpp"
 #include "text/line_diff.hpp"
-#include "text/parse_int.hpp"
 #include "text/utf8.hpp"
 
 namespace golden {
 namespace {
-
-std::mutex g_mutex;
-std::vector<ReviewItem> g_items;
 
 enum class Answer { Accept, Skip, Quit };
 
@@ -48,7 +42,7 @@ std::string golden_exit_code_text(const std::filesystem::path& path) {
   auto bytes = platform::read_file(path);
   if (!bytes) return bytes.error().kind() == platform::IoErrorKind::NotFound ? "missing" : "unreadable";
   if (!text::is_valid_utf8(bytes.value())) return "not a number";
-  auto code = text::parse_i32(trim_white_space(bytes.value()));
+  auto code = parse_exit_code(bytes.value());
   return code ? std::to_string(code.value()) : "not a number";
 }
 
@@ -89,14 +83,6 @@ Answer ask() {
   }
 }
 
-std::vector<ReviewItem> take_items() {
-  std::lock_guard lock(g_mutex);
-  std::vector<ReviewItem> items = std::move(g_items);
-  g_items.clear();
-  std::sort(items.begin(), items.end(), [](const ReviewItem& a, const ReviewItem& b) { return a.path < b.path; });
-  return items;
-}
-
 // Why nothing can be asked, or nothing.
 std::optional<std::string> cannot_ask(const runner::RunEnd& run) {
   if (!run.human_report) return "only a pretty or terse report is reviewed";
@@ -107,26 +93,11 @@ std::optional<std::string> cannot_ask(const runner::RunEnd& run) {
 
 }  // namespace
 
-void note_for_review(ReviewItem item) {
-  std::lock_guard lock(g_mutex);
-  auto same = std::find_if(g_items.begin(), g_items.end(), [&](const ReviewItem& i) { return i.path == item.path; });
-  if (same != g_items.end()) {
-    *same = std::move(item);
-  } else {
-    g_items.push_back(std::move(item));
-  }
-}
-
-void drop_from_review(const std::filesystem::path& path) {
-  std::lock_guard lock(g_mutex);
-  std::erase_if(g_items, [&](const ReviewItem& i) { return i.path == path; });
-}
-
-runner::RunEndNote review_after_run(const runner::RunEnd& run) {
-  if (!settings().review) return {};
-  const std::vector<ReviewItem> items = take_items();
+runner::RunEndNote review_after_run(const GoldenRun& run, const runner::RunEnd& end) {
+  if (!run.settings().review) return {};
+  const std::vector<ReviewItem> items = run.review_items();
   if (items.empty()) return {};
-  if (auto why = cannot_ask(run)) {
+  if (auto why = cannot_ask(end)) {
     return {"review: " + *why + "; " + plural(items.size(), "differing golden file", "differing golden files") +
                 " not reviewed, nothing written\n\n",
             false};
@@ -144,7 +115,7 @@ runner::RunEndNote review_after_run(const runner::RunEnd& run) {
       break;
     }
     if (answer == Answer::Accept) {
-      if (auto written = write_golden(item.path, item.actual); !written) {
+      if (auto written = write_golden(item.path, run.suite().golden_dir, item.actual); !written) {
         (void)say(write_failure_text(item.path, written.error()) + "\n");
         ++skipped;
         continue;

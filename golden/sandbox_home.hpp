@@ -2,7 +2,6 @@
 // The throw-away home folder a scenario runs the tool in.
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "platform/files/temp_dir.hpp"
@@ -32,8 +31,5 @@ class SandboxHome {
  private:
   platform::TempDir dir_;
 };
-
-// The settings file's text, naming the tool at `slashed_tool`.
-std::string settings_text(std::string_view slashed_tool);
 
 }  // namespace golden

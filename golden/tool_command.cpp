@@ -2,26 +2,12 @@
 
 #include <algorithm>
 
-#include "golden/fixture_paths.hpp"
-#include "golden/settings.hpp"
+#include "golden/slashed_path.hpp"
 #include "platform/files/os_string.hpp"
 #include "text/utf8.hpp"
 
 namespace golden {
 namespace {
-
-// HOME, USERPROFILE, KVO_HOME, JUX and LIVE, in this order.
-void point_at_sandbox(platform::Command& command, const SandboxHome& home, const std::filesystem::path& tool) {
-  const std::filesystem::path& dir = home.dir();
-  std::string slashed_tool = slashed(tool);
-  command.env = {
-      {"HOME", platform::os_string(dir)},
-      {"USERPROFILE", platform::os_string(dir)},
-      {"KVO_HOME", platform::os_string(dir / ".kvo")},
-      {"JUX", slashed_tool},
-      {"LIVE", slashed_tool + " live"},
-  };
-}
 
 // Paths of ordinary characters stand as they are; anything else is quoted,
 // so a space or a shell character in the project's path cannot change what
@@ -39,31 +25,30 @@ std::string shell_word(std::string_view word) {
 
 }  // namespace
 
-platform::Command tool_command(const SandboxHome& home) {
-  std::filesystem::path tool = tool_path();
-  platform::Command command{.program = platform::os_string(tool), .timeout = settings().tool_timeout};
-  point_at_sandbox(command, home, tool);
-  return command;
+platform::Command tool_command(const GoldenRun& run, const SandboxHome& home) {
+  return {.program = platform::os_string(run.tool()),
+          .env = run.suite().tool_environment(home.dir(), run.tool()),
+          .timeout = run.settings().tool_timeout};
 }
 
-platform::Command pipeline_command(const SandboxHome& home, std::string script) {
-  platform::Command command{.program = "bash",
-                            .search_path = true,
-                            .args = {"-c", std::move(script)},
-                            .timeout = settings().tool_timeout};
-  point_at_sandbox(command, home, default_tool_path());
-  return command;
+platform::Command pipeline_command(const GoldenRun& run, const SandboxHome& home, std::string script) {
+  return {.program = "bash",
+          .search_path = true,
+          .args = {"-c", std::move(script)},
+          .env = run.suite().tool_environment(home.dir(), run.suite().default_tool),
+          .timeout = run.settings().tool_timeout};
 }
 
-std::string tool_script(std::string_view pattern) {
+std::string tool_script(const GoldenRun& run, std::string_view pattern) {
   std::string script(pattern);
   std::size_t at = script.find("{}");
-  script.replace(at, 2, shell_word(slashed(default_tool_path())));
+  script.replace(at, 2, shell_word(slashed(run.suite().default_tool)));
   return script;
 }
 
-platform::Result<platform::CapturedRun> run_tool(const SandboxHome& home, std::vector<std::string> args) {
-  platform::Command command = tool_command(home);
+platform::Result<platform::CapturedRun> run_tool(const GoldenRun& run, const SandboxHome& home,
+                                                 std::vector<std::string> args) {
+  platform::Command command = tool_command(run, home);
   command.args = std::move(args);
   return platform::run_captured(command);
 }

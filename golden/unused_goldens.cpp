@@ -1,21 +1,15 @@
 #include "golden/unused_goldens.hpp"
 
 #include <algorithm>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "golden/fixture_paths.hpp"
-#include "golden/settings.hpp"
 #include "platform/files/dir_entries.hpp"
 #include "text/debug_form.hpp"
 
 namespace golden {
 namespace {
-std::mutex g_mutex;
-std::set<std::filesystem::path> g_read;  // names within the golden folder
-
 std::string not_judged(std::string_view why) { return "unused golden files not judged: " + std::string(why) + "\n\n"; }
 
 // Why this run cannot tell a file that no test needs from one that a test
@@ -29,25 +23,18 @@ std::string_view why_not_judged(const runner::RunEnd& run) {
 }
 }  // namespace
 
-void note_golden_read(const std::filesystem::path& path) {
-  std::lock_guard lock(g_mutex);
-  g_read.insert(path.filename());
-}
-
-runner::RunEndNote unused_goldens_note(const runner::RunEnd& run) {
-  const UnusedGoldens mode = settings().unused;
+runner::RunEndNote unused_goldens_note(const GoldenRun& run, const runner::RunEnd& end) {
+  const UnusedGoldens mode = run.settings().unused;
   if (mode == UnusedGoldens::Off) return {};
-  if (std::string_view why = why_not_judged(run); !why.empty()) return {not_judged(why)};
+  if (std::string_view why = why_not_judged(end); !why.empty()) return {not_judged(why)};
 
-  const std::filesystem::path dir = golden_dir();
+  const std::filesystem::path& dir = run.suite().golden_dir;
   auto entries = platform::dir_entries(dir);
   if (!entries) return {not_judged("cannot list " + text::display_path(dir) + ": " + entries.error().display())};
   std::vector<std::string> unused;
-  {
-    std::lock_guard lock(g_mutex);
-    for (const auto& entry : entries.value()) {
-      if (!entry.is_dir && !g_read.contains(entry.name)) unused.push_back(text::display_path(dir / entry.name));
-    }
+  const std::set<std::filesystem::path> read = run.goldens_read();
+  for (const auto& entry : entries.value()) {
+    if (!entry.is_dir && !read.contains(entry.name)) unused.push_back(text::display_path(dir / entry.name));
   }
   if (unused.empty()) return {};
   std::sort(unused.begin(), unused.end());

@@ -4,17 +4,13 @@
 // end and passed can tell; any other gets a line saying why nothing was
 // judged. Nothing is ever deleted.
 
-#include <filesystem>
-
+#include "golden/golden_run.hpp"
 #include "runner/core/run_hooks.hpp"
 
 namespace golden {
 
-// Notes that a test reads (or writes) the golden file at `path`. Any thread.
-void note_golden_read(const std::filesystem::path& path);
-
 // The line after the summary; with "fail", an unused file fails the run.
 // Nothing without the setting.
-runner::RunEndNote unused_goldens_note(const runner::RunEnd& run);
+runner::RunEndNote unused_goldens_note(const GoldenRun& run, const runner::RunEnd& end);
 
 }  // namespace golden

@@ -1,98 +1,149 @@
 // The golden-output suite of jux: nine scenarios, each run in a fresh sandbox
 // home and held against the files in tests/golden/jux.
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "golden/assertions.hpp"
-#include "golden/fixture_paths.hpp"
 #include "golden/golden_compare.hpp"
 #include "golden/golden_files.hpp"
+#include "golden/golden_run.hpp"
 #include "golden/golden_workflow.hpp"
 #include "golden/sandbox_home.hpp"
 #include "golden/tool_command.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/files/temp_dir.hpp"
 #include "platform/process/process.hpp"
+#include "platform/this_process/program_args.hpp"
 #include "runner/runner.hpp"
+#include "tests/jux_suite.hpp"
+#include "tests/suite_root.hpp"
 
-namespace golden {
+namespace jux {
 namespace {
+
+using golden::check_equal;
+using golden::check_equal_explained;
+using golden::check_true;
+using golden::fail_test;
+using golden::require_ok;
+using golden::SandboxHome;
+
+// The steps a scenario is made of, over the golden workflow's run, for the
+// scenario's golden case. Their checks are made here, so that a failure
+// names the step of the suite that met it.
+class Steps {
+ public:
+  Steps(golden::GoldenRun& run, std::string_view golden_case) : run_(run), case_(golden_case) {}
+
+ protected:
+  // A fresh folder under the system's temporary directory that holds only
+  // the suite's home files.
+  SandboxHome make_sandbox_home() {
+    SandboxHome home(require_ok(platform::make_temp_dir()));
+    for (const golden::HomeFile& file : run_.suite().home_files) {
+      const std::filesystem::path path = home.dir() / file.path;
+      require_ok(platform::create_dir_all(path.parent_path()));
+      require_ok(platform::write_file(path, file.content));
+    }
+    return home;
+  }
+
+  platform::Result<platform::CapturedRun> run_tool(const SandboxHome& home, std::vector<std::string> args) {
+    return golden::run_tool(run_, home, std::move(args));
+  }
+  platform::Command pipeline_command(const SandboxHome& home, std::string script) {
+    return golden::pipeline_command(run_, home, std::move(script));
+  }
+  std::string tool_script(std::string_view pattern) { return golden::tool_script(run_, pattern); }
+
+  std::int32_t golden_exit_code() {
+    const std::filesystem::path path = run_.golden_file(case_, ".exitcode");
+    auto content = golden::read_golden_text(path);
+    if (!content) fail_test(golden::read_failure_text(path, content.error()));
+    return require_ok(golden::parse_exit_code(content.value()));
+  }
+
+  std::string golden_stdout() {
+    const std::filesystem::path path = run_.golden_file(case_, ".stdout");
+    auto bytes = golden::read_golden(path);
+    if (!bytes) fail_test(golden::read_failure_text(path, bytes.error()));
+    return std::move(bytes).value();
+  }
+
+  // The run's exit code against <case>.exitcode, unless bless settled it.
+  void check_exit_code(const platform::CapturedRun& out, runner::SourceLocation loc = runner::SourceLocation::current()) {
+    const std::int32_t actual = golden::exit_code(out);
+    auto settled = golden::settle_exit_code(run_, case_, actual);
+    if (!settled) fail_test(settled.error().message);
+    if (settled.value()) return;
+    check_equal(actual, golden_exit_code(), "exit code mismatch for " + std::string(case_), loc);
+  }
+
+  // The run's standard output against <case>.stdout, byte for byte.
+  void check_stdout(const platform::CapturedRun& out, runner::SourceLocation loc = runner::SourceLocation::current()) {
+    const std::string_view actual = out.stdout_bytes.view();
+    auto settled = golden::settle_stdout(run_, case_, actual);
+    if (!settled) fail_test(settled.error().message);
+    if (settled.value()) return;
+    const std::string expected = golden_stdout();
+    if (auto diff = golden::explain_stdout(run_, case_, expected, actual)) {
+      check_equal_explained(actual, expected, diff->text, diff->marks, loc);
+    }
+    check_equal(actual, expected, loc);
+  }
+
+  static std::string stderr_text(const platform::CapturedRun& out) { return golden::stderr_text(out); }
+  static bool contains(std::string_view text, std::string_view marker) {
+    return text.find(marker) != std::string_view::npos;
+  }
+
+ private:
+  golden::GoldenRun& run_;
+  std::string_view case_;
+};
 
 struct Scenario {
   std::string_view name;
-  std::size_t line;    // where the name stands
+  std::size_t line;  // where the name stands
   std::size_t column;
-  void (*body)();
+  void (*body)(golden::GoldenRun& run, std::string_view golden_case);
 };
 
-// Defines a scenario and records where its name stands, for the test's span:
-// on the macro's line, just after "GOLDEN_SCENARIO(" at the line's start.
-#define GOLDEN_SCENARIO(name)                                                             \
-  void name();                                                                            \
-  constexpr Scenario name##_scenario{#name, __LINE__, sizeof("GOLDEN_SCENARIO("), name}; \
-  void name()
-
-// The scenarios' shared steps. Their checks are made here, so that a failure
-// names the step of the suite that met it.
-
-// A fresh folder under the system's temporary directory that holds only
-// .claude/settings.json.
-SandboxHome make_sandbox_home() {
-  SandboxHome home(require_ok(platform::make_temp_dir()));
-  const std::filesystem::path claude = home.dir() / ".claude";
-  require_ok(platform::create_dir_all(claude));
-  require_ok(platform::write_file(claude / "settings.json", settings_text(slashed(default_tool_path()))));
-  return home;
+template <class S>
+void run_scenario(golden::GoldenRun& run, std::string_view golden_case) {
+  S(run, golden_case).body();
 }
 
-std::int32_t golden_exit_code(std::string_view golden_case) {
-  const std::filesystem::path path = golden_file(golden_case, ".exitcode");
-  auto content = read_golden_text(path);
-  if (!content) fail_test(read_failure_text(path, content.error()));
-  return require_ok(parse_exit_code(content.value()));
-}
+// The scenarios in the order they are written, numbered by the counter; a
+// number that names none holds an empty scenario.
+template <int N>
+constexpr Scenario kScenarioAt{};
+constexpr int kScenariosStart = __COUNTER__;
 
-std::string golden_stdout(std::string_view golden_case) {
-  const std::filesystem::path path = golden_file(golden_case, ".stdout");
-  auto bytes = read_golden(path);
-  if (!bytes) fail_test(read_failure_text(path, bytes.error()));
-  return std::move(bytes).value();
-}
-
-// The run's exit code against <case>.exitcode, unless bless settled it.
-void check_exit_code(const platform::CapturedRun& run, std::string_view golden_case,
-                     runner::SourceLocation loc = runner::SourceLocation::current()) {
-  const std::int32_t actual = exit_code(run);
-  auto settled = settle_exit_code(golden_case, actual);
-  if (!settled) fail_test(settled.error().message);
-  if (settled.value()) return;
-  check_equal(actual, golden_exit_code(golden_case), "exit code mismatch for " + std::string(golden_case), loc);
-}
-
-// The run's standard output against <case>.stdout, byte for byte.
-void check_stdout(const platform::CapturedRun& run, std::string_view golden_case,
-                  runner::SourceLocation loc = runner::SourceLocation::current()) {
-  const std::string_view actual = run.stdout_bytes.view();
-  auto settled = settle_stdout(golden_case, actual);
-  if (!settled) fail_test(settled.error().message);
-  if (settled.value()) return;
-  const std::string expected = golden_stdout(golden_case);
-  if (auto diff = explain_stdout(golden_case, expected, actual)) {
-    check_equal_explained(actual, expected, diff->text, diff->marks, loc);
-  }
-  check_equal(actual, expected, loc);
-}
-
-bool contains(std::string_view text, std::string_view marker) { return text.find(marker) != std::string_view::npos; }
+// Defines a scenario, its body made of the steps above, and records where its
+// name stands, for the test's span: on the macro's line, just after
+// "GOLDEN_SCENARIO(" at the line's start.
+#define GOLDEN_SCENARIO(name)                                                                          \
+  struct name : Steps {                                                                                \
+    using Steps::Steps;                                                                                \
+    void body();                                                                                       \
+  };                                                                                                   \
+  template <>                                                                                          \
+  constexpr Scenario kScenarioAt<__COUNTER__>{#name, __LINE__, sizeof("GOLDEN_SCENARIO("), run_scenario<name>}; \
+  void name::body()
 
 GOLDEN_SCENARIO(golden_list_empty) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"list"}), "failed to run jux.sh list");
-  check_exit_code(out, "list_empty");
-  check_stdout(out, "list_empty");
+  check_exit_code(out);
+  check_stdout(out);
   std::string err = stderr_text(out);
   if (!contains(err, "No online listeners. Pass --all to include offline.")) {
     fail_test("list_empty stderr should contain the LIST-05 hint, got: " + err);
@@ -102,7 +153,7 @@ GOLDEN_SCENARIO(golden_list_empty) {
 GOLDEN_SCENARIO(golden_unknown_cmd) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"foobar"}), "failed to run jux.sh foobar");
-  check_exit_code(out, "unknown_cmd");
+  check_exit_code(out);
   std::string err = stderr_text(out);
   if (!contains(err, "foobar")) fail_test("unknown_cmd stderr should mention 'foobar', got: " + err);
   if (!contains(err, "Usage:")) fail_test("unknown_cmd stderr should contain 'Usage:', got: " + err);
@@ -111,7 +162,7 @@ GOLDEN_SCENARIO(golden_unknown_cmd) {
 GOLDEN_SCENARIO(golden_stop_nonexistent) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"stop", "nosuchid"}), "failed to run jux.sh stop nosuchid");
-  check_exit_code(out, "stop_nonexistent");
+  check_exit_code(out);
   std::string err = stderr_text(out);
   if (!contains(err, "STOPPED:nosuchid")) {
     fail_test("stop_nonexistent stderr should contain 'STOPPED:nosuchid', got: " + err);
@@ -121,19 +172,19 @@ GOLDEN_SCENARIO(golden_stop_nonexistent) {
 GOLDEN_SCENARIO(golden_cleanup_session_empty) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"cleanup-session"}), "failed to run jux.sh cleanup-session");
-  check_exit_code(out, "cleanup_session_empty");
+  check_exit_code(out);
 }
 
 GOLDEN_SCENARIO(golden_session_resume_empty) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"session-resume"}), "failed to run jux.sh session-resume");
-  check_exit_code(out, "session_resume_empty");
+  check_exit_code(out);
 }
 
 GOLDEN_SCENARIO(golden_setup) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"setup", "testid"}), "failed to run jux.sh setup testid");
-  check_exit_code(out, "setup");
+  check_exit_code(out);
   std::string err = stderr_text(out);
   if (!contains(err, "READY:testid")) fail_test("setup stderr should contain 'READY:testid', got: " + err);
   check_true(home.path().join(".kvo/juxery/testid/ready").exists(),
@@ -146,7 +197,7 @@ GOLDEN_SCENARIO(golden_deliver) {
   (void)require_ok(run_tool(home, {"setup", "recvr"}), "setup recvr failed");
   platform::Command deliver = pipeline_command(home, tool_script("echo 'hello world' | {} deliver recvr senderid"));
   platform::CapturedRun out = require_ok(platform::run_captured(deliver), "deliver failed");
-  check_exit_code(out, "deliver");
+  check_exit_code(out);
   std::string err = stderr_text(out);
   if (!contains(err, "SENT:recvr")) fail_test("deliver stderr should contain 'SENT:recvr', got: " + err);
   // Tidying up; nothing about this run can fail the test.
@@ -157,7 +208,7 @@ GOLDEN_SCENARIO(golden_deliver_no_target) {
   SandboxHome home = make_sandbox_home();
   platform::Command deliver = pipeline_command(home, tool_script("echo 'msg' | {} deliver nosuchid fromid"));
   platform::CapturedRun out = require_ok(platform::run_captured(deliver), "deliver_no_target failed");
-  check_exit_code(out, "deliver_no_target");
+  check_exit_code(out);
   std::string err = stderr_text(out);
   if (!contains(err, "NO_PERCH:nosuchid")) {
     fail_test("deliver_no_target stderr should contain 'NO_PERCH:nosuchid', got: " + err);
@@ -167,10 +218,36 @@ GOLDEN_SCENARIO(golden_deliver_no_target) {
 GOLDEN_SCENARIO(golden_stop_all) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"stop", "--all"}), "failed to run jux.sh stop --all");
-  check_exit_code(out, "stop_all");
+  check_exit_code(out);
 }
 
-runner::TestEntry golden_test(const Scenario& scenario) {
+constexpr int kScenariosEnd = __COUNTER__;
+
+template <std::size_t... I>
+constexpr auto written_scenarios(std::index_sequence<I...>) {
+  return std::array<Scenario, sizeof...(I)>{kScenarioAt<kScenariosStart + 1 + static_cast<int>(I)>...};
+}
+
+// In name order, as the runner takes them.
+constexpr auto kScenarios = [] {
+  auto scenarios = written_scenarios(std::make_index_sequence<kScenariosEnd - kScenariosStart - 1>());
+  std::sort(scenarios.begin(), scenarios.end(), [](const Scenario& a, const Scenario& b) { return a.name < b.name; });
+  return scenarios;
+}();
+static_assert(std::none_of(kScenarios.begin(), kScenarios.end(), [](const Scenario& s) { return s.name.empty(); }),
+              "nothing but GOLDEN_SCENARIO may count between the two ends of the scenarios");
+static_assert(std::adjacent_find(kScenarios.begin(), kScenarios.end(),
+                                 [](const Scenario& a, const Scenario& b) { return a.name == b.name; }) ==
+                  kScenarios.end(),
+              "two scenarios share a name");
+
+// The scenario's golden case is its name without the prefix.
+constexpr std::string_view golden_case(std::string_view name) {
+  constexpr std::string_view prefix = "golden_";
+  return name.starts_with(prefix) ? name.substr(prefix.size()) : name;
+}
+
+runner::TestEntry golden_test(const Scenario& scenario, golden::Workflow& workflow) {
   return {
       .name = scenario.name,
       .source_path = __FILE__,
@@ -179,31 +256,21 @@ runner::TestEntry golden_test(const Scenario& scenario) {
       .end_line = scenario.line,
       .end_col = scenario.column + scenario.name.size(),
       .kind = runner::TestKind::Integration,
-      .body = [body = scenario.body]() -> std::optional<std::string> {
-        body();
+      .body = [&workflow, scenario]() -> std::optional<std::string> {
+        scenario.body(workflow.run(), golden_case(scenario.name));
         return std::nullopt;
       },
   };
 }
 
-// Sorted by name.
-const auto kTests = std::to_array<runner::TestEntry>({
-    golden_test(golden_cleanup_session_empty_scenario),
-    golden_test(golden_deliver_scenario),
-    golden_test(golden_deliver_no_target_scenario),
-    golden_test(golden_list_empty_scenario),
-    golden_test(golden_session_resume_empty_scenario),
-    golden_test(golden_setup_scenario),
-    golden_test(golden_stop_all_scenario),
-    golden_test(golden_stop_nonexistent_scenario),
-    golden_test(golden_unknown_cmd_scenario),
-});
-
 }  // namespace
-}  // namespace golden
+}  // namespace jux
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = platform::program_args(argc, argv);
-  runner::runner_entry(args, golden::kTests, golden::golden_workflow_hooks());
+  golden::Workflow workflow(jux::jux_suite(jux::suite_root()));
+  std::vector<runner::TestEntry> tests;
+  for (const jux::Scenario& scenario : jux::kScenarios) tests.push_back(jux::golden_test(scenario, workflow));
+  runner::runner_entry(args, tests, workflow.hooks());
   return 0;
 }

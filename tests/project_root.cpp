@@ -1,9 +1,9 @@
-#include "golden/project_root.hpp"
+#include "tests/suite_root.hpp"
 
 #include "platform/files/os_string.hpp"
 
-namespace golden {
+namespace jux {
 
-std::filesystem::path project_root() { return platform::path_from_os_string(GOLDEN_JUX_PROJECT_ROOT); }
+std::filesystem::path suite_root() { return platform::path_from_os_string(GOLDEN_JUX_PROJECT_ROOT); }
 
-}  // namespace golden
+}  // namespace jux

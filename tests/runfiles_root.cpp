@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "golden/project_root.hpp"
 #include "platform/files/os_string.hpp"
 #include "platform/this_process/env.hpp"
 #include "platform/this_process/executable_path.hpp"
+#include "tests/suite_root.hpp"
 
-namespace golden {
+namespace jux {
 namespace {
 
 std::optional<std::string> nonempty_env(const char* name) {
@@ -43,9 +43,6 @@ std::filesystem::path main_repository(const std::filesystem::path& tree) {
 
 }  // namespace
 
-std::filesystem::path project_root() {
-  static const std::filesystem::path root = main_repository(runfiles_tree());
-  return root;
-}
+std::filesystem::path suite_root() { return main_repository(runfiles_tree()); }
 
-}  // namespace golden
+}  // namespace jux

@@ -45,10 +45,13 @@ left_behind() { sandbox_homes; }
 fixture="$build/fixture_root"
 reset_fixture() { bash "$src/e2e/reset_fixture.sh" "$fixture" "$src" "$build/suite_root/target/debug/jux.exe"; }
 
-# Where GCC puts a failing check: line and column of its opening parenthesis.
+# Where GCC puts a failing check: line and column of its opening parenthesis;
+# with a third argument, the first such call in that scenario.
 call_site() {
-  local file=$1 call=$2
-  awk -v call="$call" 'index($0, call) { print FNR ":" index($0, call) + index(call, "(") - 1; exit }' "$src/$file"
+  local file=$1 call=$2 scenario=${3:-}
+  awk -v call="$call" -v start="GOLDEN_SCENARIO($scenario)" -v within="${scenario:+0}" '
+    within == "0" && index($0, start) == 1 { within = 1 }
+    within != "0" && index($0, call) { print FNR ":" index($0, call) + index(call, "(") - 1; exit }' "$src/$file"
 }
 
 # 1. The nine scenarios, by the build's own suite against its own jux.exe, with
@@ -61,7 +64,7 @@ expect "no sandbox home left" "" "$(left_behind)"
 # 2. A failing check names its source with backslashes and a thread id.
 reset_fixture
 printf '7\n' > "$fixture/tests/golden/jux/setup.exitcode"
-site=$(call_site tests/golden_jux.cpp 'check_exit_code(out, "setup")')
+site=$(call_site tests/golden_jux.cpp 'check_exit_code(out)' golden_setup)
 out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_setup); status=$?
 expect "failure exits 101" "101" "$status"
 expect "failure report" "
@@ -116,17 +119,17 @@ expect_site() {
 for content in "" "0 0" "2147483648" $'\xef\xbb\xbf0'; do
   reset_fixture
   printf '%s' "$content" > "$fixture/tests/golden/jux/setup.exitcode"
-  expect_site "exit-code file '$content' that does not parse" golden_setup "require_ok(parse_exit_code"
+  expect_site "exit-code file '$content' that does not parse" golden_setup "require_ok(golden::parse_exit_code"
 done
 reset_fixture
 printf '0\377\n' > "$fixture/tests/golden/jux/setup.exitcode"
-expect_site "exit-code file that is not UTF-8" golden_setup "fail_test(read_failure_text(path, content"
+expect_site "exit-code file that is not UTF-8" golden_setup "fail_test(golden::read_failure_text(path, content"
 reset_fixture
 rm "$fixture/tests/golden/jux/stop_all.exitcode"
-expect_site "missing exit-code file" golden_stop_all "fail_test(read_failure_text(path, content"
+expect_site "missing exit-code file" golden_stop_all "fail_test(golden::read_failure_text(path, content"
 reset_fixture
 rm "$fixture/tests/golden/jux/list_empty.stdout"
-expect_site "missing standard-output file" golden_list_empty "fail_test(read_failure_text(path, bytes"
+expect_site "missing standard-output file" golden_list_empty "fail_test(golden::read_failure_text(path, bytes"
 reset_fixture
 rm "$fixture/tests/golden/jux/setup.exitcode"
 mkdir "$fixture/tests/golden/jux/setup.exitcode"

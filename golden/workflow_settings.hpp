@@ -1,5 +1,5 @@
 #pragma once
-// The golden suite's settings: blessing, diffs, the time limit of tool
+// The golden workflow's settings: blessing, diffs, the time limit of tool
 // runs, where failed comparisons leave their actual values, whether unused
 // golden files are judged, and interactive review. Read once when a run
 // starts, before any test body; a bad value stops the run.
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/result.hpp"
 #include "runner/core/run_failure.hpp"
 
 namespace golden {
@@ -21,7 +22,7 @@ inline constexpr const char* kReview = "JUX_REVIEW";
 
 enum class UnusedGoldens { Off, Warn, Fail };
 
-struct Settings {
+struct WorkflowSettings {
   bool bless = false;  // write failed golden comparisons' actual values
   bool diff = false;   // add a line diff to a failed output comparison
   std::optional<std::chrono::nanoseconds> tool_timeout;  // none: no limit
@@ -30,10 +31,8 @@ struct Settings {
   bool review = false;
 };
 
-// What the test bodies of this run go by: all off until read_settings has run.
-const Settings& settings();
 // Reads them from the environment; a bad value stops the run, and so does
 // review with bless, which would write every file before it could be asked.
-runner::RunStatus read_settings();
+base::Result<WorkflowSettings, runner::RunFailure> read_workflow_settings();
 
 }  // namespace golden
