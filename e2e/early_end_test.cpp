@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "e2e/golden_fixture.hpp"
@@ -116,6 +117,38 @@ TEST_F(EarlyEnd, ClosedReportPipeEndsTheTestsStillRunning) {
   EXPECT_EQ(status(), 101);
   EXPECT_EQ(e2e::read_file(err_file()),
             "error: io error when running tests: Os { code: 32, kind: BrokenPipe, message: \"Broken pipe\" }\n");
+  nothing_left();
+}
+
+// With bless, a crash that fails fast ends the run: neither the crash nor
+// the tools that the end cut short are written into a golden file.
+TEST_F(EarlyEnd, FailFastDuringABlessWritesNothing) {
+  const fs::path golden_dir = e2e::fixture_root() / "tests/golden/jux";
+  auto goldens = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(golden_dir)) {
+      files[entry.path().filename().string()] = e2e::read_file(entry.path());
+    }
+    return files;
+  };
+  const auto before = goldens();
+  const std::string fifo = (notes() / "go").string();
+  default_tool("case \"$1\" in\n"
+               "list) read go < '" + fifo + "'; kill -9 $$ ;;\n"
+               "*) sleep 1000 & " + note_pids("$$ $!") + "  wait ;;\n"
+               "esac\n");
+  std::vector<std::string> args = three_tests;
+  args.insert(args.end(), {"-Z", "unstable-options", "--fail-fast"});
+  start(args, {{"JUX_TEST_UNSTABLE", "1"}, {"JUX_BLESS", "1"}});
+  ASSERT_TRUE(hanging());
+  go();
+  EXPECT_EQ(status(), 101);
+  const std::string out = e2e::read_file(out_file());
+  EXPECT_NE(out.find("Failed to bless " + (golden_dir / "list_empty.exitcode").string() +
+                     ": the tool ended by signal SIGKILL (9), and a crash is never blessed; nothing was written\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(goldens(), before);
   nothing_left();
 }
 

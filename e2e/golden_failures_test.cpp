@@ -1,4 +1,8 @@
 // The golden suite's failure reports, whole, as a user sees them.
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "e2e/golden_fixture.hpp"
 
 namespace golden_e2e {
@@ -150,6 +154,34 @@ TEST_F(GoldenFailures, ToolKilledBySignalHasExitCodeMinusOne) {
                   call_site(kSuite, "check_exit_code(out)", "golden_session_resume_empty"),
                   "assertion `left == right` failed: exit code mismatch for session_resume_empty\n"
                   "  left: -1\n right: 0"});
+}
+
+// A golden that is not a regular file fails its test at once, unread: a
+// FIFO would wait for a writer for ever, a link to /dev/zero never end.
+TEST_F(GoldenFailures, GoldenThatIsNotARegularFile) {
+  remove_golden("list_empty.stdout");
+  ASSERT_EQ(::mkfifo(golden_path("list_empty.stdout").c_str(), 0644), 0);
+  expect_failure(only("golden_list_empty"),
+                 {"golden_list_empty", call_site(kSuite, "fail_test(golden::read_failure_text(path, bytes"),
+                  "Failed to read " + golden_path("list_empty.stdout") + ": it is not a regular file"});
+  remove_golden("setup.exitcode");
+  std::filesystem::create_symlink("/dev/zero", golden_path("setup.exitcode"));
+  expect_failure(only("golden_setup"),
+                 {"golden_setup", call_site(kSuite, "fail_test(golden::read_failure_text(path, content"),
+                  "Failed to read " + golden_path("setup.exitcode") + ": it is not a regular file"});
+}
+
+// A tool that crashes is never blessed: its test fails, the golden stays.
+TEST_F(GoldenFailures, BlessRefusesACrash) {
+  std::string tool = other_tool("kill -SEGV $$\n");
+  expect_failure(only("golden_stop_all", {{"JUX_BINARY", tool}, {"JUX_BLESS", "1"}}),
+                 {"golden_stop_all", call_site(kSuite, "fail_test(settled.error().message)"),
+                  "Failed to bless " + golden_path("stop_all.exitcode") +
+                      ": the tool ended by signal SIGSEGV (11), and a crash is never blessed; nothing was written"});
+  EXPECT_EQ(e2e::read_file(golden_path("stop_all.exitcode")), e2e::read_file(e2e::source_dir() / "tests/golden/jux/stop_all.exitcode"));
+  golden("stop_all.exitcode", "-1\n");  // a crash written down by hand compares as it is
+  auto r = only("golden_stop_all", {{"JUX_BINARY", tool}, {"JUX_BLESS", "1"}});
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
 }  // namespace

@@ -61,12 +61,17 @@ TEST_F(ToolEnvironment, DirectRun) {
                         "home holds:.claude \n.claude holds:settings.json \nsettings=" + settings(default_path) + "\n");
 }
 
-// The pipeline: the default tool, whatever JUX_BINARY says, with the line on
-// its input.
+// The pipeline: the tool JUX_BINARY names, with the line on its input, at a
+// path whose characters would be shell syntax in a script (blanks, quotes,
+// a dollar, a semicolon); what it is told (JUX, LIVE, the settings file) is
+// still the default tool path.
 TEST_F(ToolEnvironment, PipelineRun) {
-  default_tool(observer(notes(), "echo NO_PERCH:nosuchid >&2\nexit 1\n"));
-  auto r = suite({"--exact", "golden_deliver_no_target"},
-                 {{"JUX_BINARY", "/not/this/one"}, {"JUX_CHECK_INHERITED", "yes"}});
+  default_tool("echo the default tool ran >&2\nexit 7\n");
+  const std::filesystem::path odd = tmp() / "odd 'q' \"d\" $HOME; x";
+  std::filesystem::create_directories(odd);
+  const std::filesystem::path tool = odd / "jux";
+  std::filesystem::copy_file(other_tool(observer(notes(), "echo NO_PERCH:nosuchid >&2\nexit 1\n")), tool);
+  auto r = suite({"--exact", "golden_deliver_no_target"}, {{"JUX_BINARY", tool.string()}, {"JUX_CHECK_INHERITED", "yes"}});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(seen(), "args:deliver nosuchid fromid\n"
                     "HOME=<home>\nUSERPROFILE=<home>\nKVO_HOME=<home>/.kvo\nJUX=" + default_path + "\nLIVE=" +
@@ -74,24 +79,23 @@ TEST_F(ToolEnvironment, PipelineRun) {
                         "home holds:.claude \n.claude holds:settings.json \nsettings=" + settings(default_path) + "\n");
 }
 
-// golden_deliver: setup and stop through JUX_BINARY, the delivery through the
-// default tool; setup's own result is not looked at, and stop only follows
-// passed checks.
+// golden_deliver: setup, the delivery and stop all through JUX_BINARY;
+// setup's own result is not looked at, and stop only follows passed checks.
 TEST_F(ToolEnvironment, DeliverRunsSetupThenDeliveryThenStop) {
   std::string log = (notes() / "runs").string();
-  std::string direct = other_tool("echo \"direct $*\" >> '" + log + "'\nexit 9\n");
+  default_tool("echo \"default $*\" >> '" + log + "'\nexit 9\n");
   struct Case {
     std::string delivery_answer;
     int status;
     std::string runs;
   };
-  for (const Case& c : {Case{"echo SENT:recvr >&2\n", 0, "direct setup recvr\npipeline deliver recvr senderid\ndirect stop recvr\n"},
-                        Case{"echo SENT:someone >&2\n", 101, "direct setup recvr\npipeline deliver recvr senderid\n"},
-                        Case{"echo SENT:recvr >&2\nexit 4\n", 101, "direct setup recvr\npipeline deliver recvr senderid\n"}}) {
+  for (const Case& c : {Case{"echo SENT:recvr >&2\n", 0, "setup recvr\ndeliver recvr senderid\nstop recvr\n"},
+                        Case{"echo SENT:someone >&2\n", 101, "setup recvr\ndeliver recvr senderid\n"},
+                        Case{"echo SENT:recvr >&2\nexit 4\n", 101, "setup recvr\ndeliver recvr senderid\n"}}) {
     SCOPED_TRACE(c.delivery_answer);
     std::filesystem::remove(log);
-    default_tool("echo \"pipeline $*\" >> '" + log + "'\n" + c.delivery_answer);
-    auto r = suite({"--exact", "golden_deliver"}, {{"JUX_BINARY", direct}});
+    std::string tool = other_tool("echo \"$*\" >> '" + log + "'\n[ \"$1\" = deliver ] || exit 9\n" + c.delivery_answer);
+    auto r = suite({"--exact", "golden_deliver"}, {{"JUX_BINARY", tool}});
     EXPECT_EQ(r.status, c.status) << r.out;
     EXPECT_EQ(e2e::read_file(log), c.runs);
   }

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <random>
 #include <thread>
 
 #include "e2e/golden_fixture.hpp"
@@ -181,6 +183,40 @@ TEST_F(Interruption, EndedToolsAreNotRetried) {
   EXPECT_EQ(e2e::read_file(err_file()), "test run interrupted: 2 of 2 tests had not finished\n");
   EXPECT_EQ(noted_pids().size(), 2u);
   EXPECT_EQ(e2e::sandbox_dirs(tmp()), std::vector<std::string>{});
+}
+
+// The golden files, name and bytes.
+std::map<std::string, std::string> goldens() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(e2e::fixture_root() / "tests/golden/jux")) {
+    files[entry.path().filename().string()] = e2e::read_file(entry.path());
+  }
+  return files;
+}
+
+// Bless while the run is interrupted: what the end cut short is never
+// written into a golden file. Repeated, the signal at varied moments.
+TEST_F(Interruption, AnInterruptedBlessWritesNothing) {
+  const auto before = goldens();
+  default_tool(note_pids("$$") + "exec sleep 1000\n");
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int i = 0; i < 12; ++i) {
+    const int signal = signals[random() % 3];
+    SCOPED_TRACE(std::string(strsignal(signal)) + ", run " + std::to_string(i));
+    forget_pids();
+    pid_t run = start_suite({"--test-threads", "3", "--exact", "golden_stop_all", "golden_list_empty", "golden_setup"},
+                            {{"JUX_BLESS", "1"}});
+    ASSERT_TRUE(wait_for_tools(3));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ASSERT_EQ(::kill(run, signal), 0);
+    EXPECT_TRUE(died_of(run, signal));
+    EXPECT_EQ(goldens(), before);
+    EXPECT_EQ(e2e::sandbox_dirs(tmp()), std::vector<std::string>{});
+    EXPECT_EQ(test_support::survivors(noted_pids()), std::vector<std::int64_t>{});
+  }
 }
 
 }  // namespace

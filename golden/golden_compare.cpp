@@ -8,7 +8,10 @@
 #include "golden/golden_files.hpp"
 #include "golden/golden_write.hpp"
 #include "golden/review.hpp"
+#include "golden/tool_command.hpp"
 #include "platform/files/file_io.hpp"
+#include "platform/process/crash_status.hpp"
+#include "runner/runner.hpp"
 #include "text/debug_form.hpp"
 #include "text/diff_marks.hpp"
 #include "text/line_diff.hpp"
@@ -49,7 +52,7 @@ void note_comparison(GoldenRun& run, std::string_view golden_case, const std::fi
                      std::string_view actual, Matches matches) {
   const bool review = run.settings().review;
   if (!run.settings().actual_dir && !review) return;
-  auto bytes = platform::read_file(path);
+  auto bytes = read_golden(path);
   if (bytes && matches(bytes.value())) {
     if (review) run.drop_from_review(path);
     return;
@@ -65,10 +68,22 @@ runner::TextMarks diff_marks(std::string_view diff) {
   return marks;
 }
 
-// Bless, or else the notes of actual outputs and review: true when bless settled it.
+// Bless, or else the notes of actual outputs and review: true when bless
+// settled it. Only a run that ended by itself, in a run of the suite that is
+// not being taken down, is a source for them: what a crash, an interruption
+// or the end of the run left is compared, never written.
 template <class Matches>
-base::Result<bool, BlessFailure> settle(GoldenRun& run, std::string_view golden_case, const std::filesystem::path& path,
-                                        bool exit_code, std::string_view actual, Matches matches) {
+base::Result<bool, BlessFailure> settle(GoldenRun& run, const platform::CapturedRun& out, std::string_view golden_case,
+                                        const std::filesystem::path& path, bool exit_code, std::string_view actual,
+                                        Matches matches) {
+  if (runner::run_ending()) return false;
+  if (const auto crash = platform::crash_description(out.status)) {
+    if (!run.settings().bless) return false;
+    auto golden = read_golden(path);
+    if (golden && matches(golden.value())) return false;  // a crash written down by hand compares as it is
+    return base::Failed<BlessFailure>{{"Failed to bless " + text::display_path(path) + ": the tool ended by " +
+                                       *crash + ", and a crash is never blessed; nothing was written"}};
+  }
   if (run.settings().bless) {
     auto done = blessed(run, path, actual, matches);
     if (!done || done.value()) return done;
@@ -79,16 +94,20 @@ base::Result<bool, BlessFailure> settle(GoldenRun& run, std::string_view golden_
 
 }  // namespace
 
-base::Result<bool, BlessFailure> settle_exit_code(GoldenRun& run, std::string_view golden_case, std::int32_t actual) {
+base::Result<bool, BlessFailure> settle_exit_code(GoldenRun& run, std::string_view golden_case,
+                                                  const platform::CapturedRun& out) {
   const std::filesystem::path path = run.golden_file(golden_case, ".exitcode");
+  const std::int32_t actual = exit_code(out);
   const std::string actual_bytes = std::to_string(actual) + "\n";
-  return settle(run, golden_case, path, true, actual_bytes,
+  return settle(run, out, golden_case, path, true, actual_bytes,
                 [&](std::string_view bytes) { return holds_exit_code(bytes, actual); });
 }
 
-base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view golden_case, std::string_view actual) {
+base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view golden_case,
+                                               const platform::CapturedRun& out) {
   const std::filesystem::path path = run.golden_file(golden_case, ".stdout");
-  return settle(run, golden_case, path, false, actual, [&](std::string_view bytes) { return bytes == actual; });
+  const std::string_view actual = out.stdout_bytes.view();
+  return settle(run, out, golden_case, path, false, actual, [&](std::string_view bytes) { return bytes == actual; });
 }
 
 std::optional<Explanation> explain_stdout(const GoldenRun& run, std::string_view golden_case,

@@ -12,6 +12,7 @@
 
 #include "base/result.hpp"
 #include "golden/golden_run.hpp"
+#include "platform/process/command.hpp"
 #include "runner/core/text_marks.hpp"
 
 namespace golden {
@@ -21,11 +22,15 @@ struct BlessFailure {
   std::string message;
 };
 
-// True when the comparison of `actual` with <case>.exitcode is settled: bless
-// wrote the golden, or found it already holding `actual`.
-base::Result<bool, BlessFailure> settle_exit_code(GoldenRun& run, std::string_view golden_case, std::int32_t actual);
-// The same for standard output against <case>.stdout, byte for byte.
-base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view golden_case, std::string_view actual);
+// True when the comparison of the exit code of `out` with <case>.exitcode is
+// settled: bless wrote the golden, or found it already holding that code.
+// A crashed run is never blessed: with bless on, that fails unless the
+// golden already holds what it gave.
+base::Result<bool, BlessFailure> settle_exit_code(GoldenRun& run, std::string_view golden_case,
+                                                  const platform::CapturedRun& out);
+// The same for the standard output of `out` against <case>.stdout, byte for byte.
+base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view golden_case,
+                                               const platform::CapturedRun& out);
 
 // The line diff shown after a failed output comparison, with the changed
 // characters a colour terminal highlights.

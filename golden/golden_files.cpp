@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/files/file_io.hpp"
+#include "platform/files/path_kind.hpp"
 #include "text/debug_form.hpp"
 #include "text/utf8.hpp"
 
@@ -42,10 +43,19 @@ std::string_view trim_white_space(std::string_view utf8) {
   return utf8;
 }
 
-platform::Result<std::string> read_golden(const std::filesystem::path& path) { return platform::read_file(path); }
+platform::Result<std::string> read_golden(const std::filesystem::path& path) {
+  // Looked at before it is opened: a FIFO would wait for a writer for ever,
+  // and a device can be read without end.
+  auto kind = platform::target_kind(path);
+  if (!kind) return kind.error();
+  if (kind.value() != platform::PathKind::Regular && kind.value() != platform::PathKind::Missing) {
+    return platform::IoError::with_message(platform::IoErrorKind::InvalidInput, "it is not a regular file");
+  }
+  return platform::read_file(path);
+}
 
 platform::Result<std::string> read_golden_text(const std::filesystem::path& path) {
-  auto bytes = platform::read_file(path);
+  auto bytes = read_golden(path);
   if (bytes && !text::is_valid_utf8(bytes.value())) {
     return platform::IoError::with_message(platform::IoErrorKind::InvalidData, "stream did not contain valid UTF-8");
   }

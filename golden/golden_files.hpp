@@ -14,7 +14,8 @@
 
 namespace golden {
 
-// The file's exact bytes.
+// The file's exact bytes; what is not a regular file (or a link to one) is
+// refused unread.
 platform::Result<std::string> read_golden(const std::filesystem::path& path);
 // The same for a file that must hold UTF-8 text.
 platform::Result<std::string> read_golden_text(const std::filesystem::path& path);

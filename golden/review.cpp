@@ -39,7 +39,7 @@ std::string plural(std::size_t count, std::string_view one, std::string_view man
 
 // What the golden exit-code file says, as the comparison read it.
 std::string golden_exit_code_text(const std::filesystem::path& path) {
-  auto bytes = platform::read_file(path);
+  auto bytes = read_golden(path);
   if (!bytes) return bytes.error().kind() == platform::IoErrorKind::NotFound ? "missing" : "unreadable";
   if (!text::is_valid_utf8(bytes.value())) return "not a number";
   auto code = parse_exit_code(bytes.value());
@@ -50,12 +50,12 @@ std::string golden_exit_code_text(const std::filesystem::path& path) {
 // for an exit code. Nothing when the file now holds the actual value.
 std::optional<std::string> difference(const ReviewItem& item) {
   if (item.exit_code) {
-    if (auto bytes = platform::read_file(item.path); bytes && bytes.value() == item.actual) return std::nullopt;
+    if (auto bytes = read_golden(item.path); bytes && bytes.value() == item.actual) return std::nullopt;
     std::string_view actual = item.actual;
     actual.remove_suffix(1);  // the line feed
     return "exit code: golden " + golden_exit_code_text(item.path) + ", actual " + std::string(actual) + "\n";
   }
-  auto bytes = platform::read_file(item.path);
+  auto bytes = read_golden(item.path);
   const std::string golden = bytes ? std::move(bytes).value() : std::string();
   if (bytes && golden == item.actual) return std::nullopt;
   std::string shown = bytes ? std::string() : "(the golden file is " + std::string(

@@ -15,10 +15,12 @@ namespace golden {
 // The run's tool with no arguments yet, in the environment the suite gives
 // a tool in `home`. Both commands carry the run's tool time limit, if any.
 platform::Command tool_command(const GoldenRun& run, const SandboxHome& home);
-// `bash -c script` in the same environment, formed from the suite's default tool.
+// `bash -c script TOOL`: the run's tool is the script's "$0", so that no
+// character of its path is read as shell syntax. The environment is formed
+// from the suite's default tool, which is what the tool is told it is.
 platform::Command pipeline_command(const GoldenRun& run, const SandboxHome& home, std::string script);
-// `pattern` with its "{}" replaced by the suite's default tool as a shell word.
-std::string tool_script(const GoldenRun& run, std::string_view pattern);
+// `pattern` with its "{}" replaced by "$0", the tool that pipeline_command names.
+std::string tool_script(std::string_view pattern);
 
 // The tool command with `args`, run to completion.
 platform::Result<platform::CapturedRun> run_tool(const GoldenRun& run, const SandboxHome& home,

@@ -18,4 +18,10 @@ namespace runner {
 // with status 101. `hooks` add the suite's own steps to a console run.
 void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests, const RunHooks& hooks = {});
 
+// Whether the run has begun to end: every test finished, or the run stops
+// early (an interruption, --fail-fast, a report that cannot be written).
+// A body still running then runs on a run that is being taken down, whose
+// tools may have been ended under it. Any thread.
+bool run_ending();
+
 }  // namespace runner

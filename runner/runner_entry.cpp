@@ -50,6 +50,8 @@ ExecutionSettings execution_settings(const RunOptions& options) {
 }
 }  // namespace
 
+bool run_ending() { return run_end_begun(); }
+
 void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests, const RunHooks& hooks) {
   // A closed standard output must be a write error of the report, not a death.
   platform::ignore_broken_pipe();

@@ -61,7 +61,7 @@ class Steps {
   platform::Command pipeline_command(const SandboxHome& home, std::string script) {
     return golden::pipeline_command(run_, home, std::move(script));
   }
-  std::string tool_script(std::string_view pattern) { return golden::tool_script(run_, pattern); }
+  std::string tool_script(std::string_view pattern) { return golden::tool_script(pattern); }
 
   std::int32_t golden_exit_code() {
     const std::filesystem::path path = run_.golden_file(case_, ".exitcode");
@@ -79,19 +79,18 @@ class Steps {
 
   // The run's exit code against <case>.exitcode, unless bless settled it.
   void check_exit_code(const platform::CapturedRun& out, runner::SourceLocation loc = runner::SourceLocation::current()) {
-    const std::int32_t actual = golden::exit_code(out);
-    auto settled = golden::settle_exit_code(run_, case_, actual);
+    auto settled = golden::settle_exit_code(run_, case_, out);
     if (!settled) fail_test(settled.error().message);
     if (settled.value()) return;
-    check_equal(actual, golden_exit_code(), "exit code mismatch for " + std::string(case_), loc);
+    check_equal(golden::exit_code(out), golden_exit_code(), "exit code mismatch for " + std::string(case_), loc);
   }
 
   // The run's standard output against <case>.stdout, byte for byte.
   void check_stdout(const platform::CapturedRun& out, runner::SourceLocation loc = runner::SourceLocation::current()) {
-    const std::string_view actual = out.stdout_bytes.view();
-    auto settled = golden::settle_stdout(run_, case_, actual);
+    auto settled = golden::settle_stdout(run_, case_, out);
     if (!settled) fail_test(settled.error().message);
     if (settled.value()) return;
+    const std::string_view actual = out.stdout_bytes.view();
     const std::string expected = golden_stdout();
     if (auto diff = golden::explain_stdout(run_, case_, expected, actual)) {
       check_equal_explained(actual, expected, diff->text, diff->marks, loc);

@@ -232,16 +232,40 @@ expect "interrupted run: no sandbox home left" "" "$(left_behind)"
 
 # 11. --fail-fast while another test hangs in its tool: the run ends with
 # the first failure, and neither the hanging tool (nor a tool held suspended
-# at its start) nor a sandbox home is left.
+# at its start) nor a sandbox home is left; with bless, a crash that fails
+# fast is not blessed, and nothing the end cut short is.
 reset_fixture
-cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
-out=$(EXIT_CODE=3 JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") JUX_TEST_UNSTABLE=1 \
-      suite "$build/golden_jux_fixture.exe" --test-threads 3 -Z unstable-options --fail-fast \
-      --exact golden_deliver_no_target golden_stop_all golden_list_empty); status=$?
-expect "fail-fast: exit status" "101" "$status"
-expect_match "fail-fast: one failure reported" "test result: FAILED\. 0 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out" "$out"
-expect "fail-fast: no tool left" "0" "$(hanging)"
-expect "fail-fast: no sandbox home left" "" "$(left_behind)"
+tool_copy="$scratch/tool 'q' \$HOME; x/jux.exe"
+mkdir -p "$(dirname "$tool_copy")"
+cp "$build/platform/test/children/exit_code.exe" "$tool_copy"
+hanging() { pgrep -f 'q. .HOME; x.jux\.exe' | wc -l; }
+goldens_before=$(cat "$fixture"/tests/golden/jux/*)
+for code in 3 3221225477; do
+  out=$(EXIT_CODE=$code HANG_ON=stop JUX_BLESS=$((code != 3)) JUX_BINARY=$(windows_path "$tool_copy") JUX_TEST_UNSTABLE=1 \
+        suite "$build/golden_jux_fixture.exe" --test-threads 3 -Z unstable-options --fail-fast \
+        --exact golden_deliver_no_target golden_stop_all golden_list_empty); status=$?
+  expect "fail-fast ($code): exit status" "101" "$status"
+  expect_match "fail-fast ($code): one failure reported" "test result: FAILED\. 0 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out" "$out"
+  expect "fail-fast ($code): no tool left" "0" "$(hanging)"
+  expect "fail-fast ($code): no sandbox home left" "" "$(left_behind)"
+done
+expect_match "a crash is not blessed" "Failed to bless .*list_empty\.exitcode: the tool ended by exception 0xc0000005, and a crash is never blessed; nothing was written" "$out"
+expect "nothing blessed" "$goldens_before" "$(cat "$fixture"/tests/golden/jux/*)"
+
+# 11a. The pipeline runs the tool JUX_BINARY names, at a path that would be
+# shell syntax in a script.
+reset_fixture
+out=$(EXIT_CODE=5 JUX_BINARY=$(windows_path "$tool_copy") suite "$build/golden_jux_fixture.exe" --exact golden_deliver_no_target)
+expect_match "the pipeline runs JUX_BINARY" $'\n  left: 5\n right: 1\n' "$out"
+
+# 11b. A golden that is not a regular file fails its test unread. (Wine has
+# no FIFO; a folder stands in for one.)
+reset_fixture
+rm "$fixture/tests/golden/jux/list_empty.stdout"
+mkdir "$fixture/tests/golden/jux/list_empty.stdout"
+out=$(suite "$build/golden_jux_fixture.exe" --exact golden_list_empty)
+expect_match "a folder as golden output" "list_empty\.stdout: it is not a regular file"$'\n' "$out"
+reset_fixture
 
 # 12. A JUnit file on the NUL device is written into, never replaced by a
 # file; a golden that is a folder is not blessed, and stays a folder.

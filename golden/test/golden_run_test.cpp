@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "golden/golden_compare.hpp"
 #include "golden/review.hpp"
 #include "golden/unused_goldens.hpp"
+#include "platform/process/command.hpp"
+#include "platform/process/crash_status.hpp"
 #include "test_support/scratch_dir.hpp"
 
 namespace {
@@ -28,6 +31,21 @@ std::string read(const fs::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// A tool run that exited with `code` after writing `out`.
+platform::CapturedRun exited(std::int32_t code, std::string_view out = {}) {
+  platform::CapturedRun run;
+  run.status.code = code;
+  auto room = run.stdout_bytes.room(out.size());
+  std::copy(out.begin(), out.end(), room.begin());
+  run.stdout_bytes.commit(out.size());
+  return run;
+}
+platform::CapturedRun killed(int signal, std::string_view out = {}) {
+  platform::CapturedRun run = exited(0, out);
+  run.status = {.code = std::nullopt, .signal = signal};
+  return run;
 }
 
 // A whole run of a two-test suite, every test passed.
@@ -53,13 +71,13 @@ class WorkflowRun : public ::testing::Test {
 
 TEST_F(WorkflowRun, BlessWritesWhatDiffersAndRecordsItOnce) {
   GoldenRun& run = start({.bless = true});
-  auto same = golden::settle_exit_code(run, "one", 0);
+  auto same = golden::settle_exit_code(run, "one", exited(0));
   ASSERT_TRUE(same);
   EXPECT_TRUE(same.value());
-  auto changed = golden::settle_stdout(run, "one", "new\n");
+  auto changed = golden::settle_stdout(run, "one", exited(0, "new\n"));
   ASSERT_TRUE(changed);
   EXPECT_TRUE(changed.value());
-  auto missing = golden::settle_exit_code(run, "two", -3);
+  auto missing = golden::settle_exit_code(run, "two", exited(-3));
   ASSERT_TRUE(missing);
   EXPECT_EQ(read(goldens() / "one.stdout"), "new\n");
   EXPECT_EQ(read(goldens() / "two.exitcode"), "-3\n");
@@ -74,16 +92,38 @@ TEST_F(WorkflowRun, BlessWritesWhatDiffersAndRecordsItOnce) {
 TEST_F(WorkflowRun, BlessRefusesWhatIsNotARegularFile) {
   GoldenRun& run = start({.bless = true});
   fs::create_directory(goldens() / "dir.exitcode");
-  auto refused = golden::settle_exit_code(run, "dir", 1);
+  auto refused = golden::settle_exit_code(run, "dir", exited(1));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message,
             "Failed to write " + (goldens() / "dir.exitcode").string() + ": it is not a regular file");
   EXPECT_TRUE(run.blessed().empty());
 }
 
+// A crash is compared, never blessed: bless fails the test unless the golden
+// already holds what the crash gave, and nothing is kept for review.
+TEST_F(WorkflowRun, BlessRefusesACrash) {
+  GoldenRun& run = start({.bless = true});
+  const platform::CapturedRun crash = killed(11);
+  auto refused = golden::settle_exit_code(run, "one", crash);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "Failed to bless " + (goldens() / "one.exitcode").string() + ": the tool ended by " +
+                                         *platform::crash_description(crash.status) +
+                                         ", and a crash is never blessed; nothing was written");
+  auto output = golden::settle_stdout(run, "one", killed(9, "cut sh"));
+  ASSERT_FALSE(output);
+  EXPECT_TRUE(output.error().message.starts_with("Failed to bless " + (goldens() / "one.stdout").string()));
+  write(goldens() / "one.exitcode", "-1\n");
+  auto by_hand = golden::settle_exit_code(run, "one", killed(9));
+  ASSERT_TRUE(by_hand);
+  EXPECT_FALSE(by_hand.value());  // compared as it is: -1 against -1
+  EXPECT_EQ(read(goldens() / "one.exitcode"), "-1\n");
+  EXPECT_EQ(read(goldens() / "one.stdout"), "old\n");
+  EXPECT_TRUE(run.blessed().empty());
+}
+
 TEST_F(WorkflowRun, WithoutBlessNothingIsSettledOrWritten) {
   GoldenRun& run = start({});
-  auto differs = golden::settle_stdout(run, "one", "new\n");
+  auto differs = golden::settle_stdout(run, "one", exited(0, "new\n"));
   ASSERT_TRUE(differs);
   EXPECT_FALSE(differs.value());
   EXPECT_EQ(read(goldens() / "one.stdout"), "old\n");
@@ -95,9 +135,9 @@ TEST_F(WorkflowRun, ActualOutputsKeepWhatDiffers) {
   const fs::path actual = scratch_ / "actual";
   GoldenRun& run = start({.actual_dir = actual});
   ASSERT_TRUE(golden::prepare_actual_dir(run.settings()));
-  ASSERT_TRUE(golden::settle_exit_code(run, "one", 0));  // matches: nothing kept
-  ASSERT_TRUE(golden::settle_stdout(run, "one", "new\n"));
-  ASSERT_TRUE(golden::settle_exit_code(run, "two", 4));  // missing golden
+  ASSERT_TRUE(golden::settle_exit_code(run, "one", exited(0)));  // matches: nothing kept
+  ASSERT_TRUE(golden::settle_stdout(run, "one", exited(0, "new\n")));
+  ASSERT_TRUE(golden::settle_exit_code(run, "two", exited(4)));  // missing golden
   EXPECT_EQ(read(actual / "one.stdout"), "new\n");
   EXPECT_EQ(read(actual / "two.exitcode"), "4\n");
   EXPECT_FALSE(fs::exists(actual / "one.exitcode"));
@@ -106,17 +146,17 @@ TEST_F(WorkflowRun, ActualOutputsKeepWhatDiffers) {
 
 TEST_F(WorkflowRun, ReviewItemsAreSortedReplacedAndWithdrawn) {
   GoldenRun& run = start({.review = true});
-  ASSERT_TRUE(golden::settle_stdout(run, "one", "first try\n"));
-  ASSERT_TRUE(golden::settle_exit_code(run, "two", 1));
-  ASSERT_TRUE(golden::settle_exit_code(run, "one", 5));
-  ASSERT_TRUE(golden::settle_stdout(run, "one", "second try\n"));  // replaces the first try's item
+  ASSERT_TRUE(golden::settle_stdout(run, "one", exited(0, "first try\n")));
+  ASSERT_TRUE(golden::settle_exit_code(run, "two", exited(1)));
+  ASSERT_TRUE(golden::settle_exit_code(run, "one", exited(5)));
+  ASSERT_TRUE(golden::settle_stdout(run, "one", exited(0, "second try\n")));  // replaces the first try's item
   auto items = run.review_items();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].path, goldens() / "one.exitcode");
   EXPECT_EQ(items[1].path, goldens() / "one.stdout");
   EXPECT_EQ(items[1].actual, "second try\n");
   EXPECT_EQ(items[2].path, goldens() / "two.exitcode");
-  ASSERT_TRUE(golden::settle_exit_code(run, "one", 0));  // a later try matched
+  ASSERT_TRUE(golden::settle_exit_code(run, "one", exited(0)));  // a later try matched
   EXPECT_EQ(run.review_items().size(), 2u);
   EXPECT_EQ(golden::review_after_run(run, whole_run(false)).lines,
             "review: only a pretty or terse report is reviewed; 2 differing golden files not reviewed, "
@@ -127,8 +167,8 @@ TEST_F(WorkflowRun, ReviewItemsAreSortedReplacedAndWithdrawn) {
 TEST_F(WorkflowRun, UnusedGoldensAreTheFilesNoTestRead) {
   write(goldens() / "stale.stdout", "");
   GoldenRun& run = start({.unused = golden::UnusedGoldens::Fail});
-  ASSERT_TRUE(golden::settle_exit_code(run, "one", 0));
-  ASSERT_TRUE(golden::settle_stdout(run, "one", "old\n"));
+  ASSERT_TRUE(golden::settle_exit_code(run, "one", exited(0)));
+  ASSERT_TRUE(golden::settle_stdout(run, "one", exited(0, "old\n")));
   const runner::RunEndNote note = golden::unused_goldens_note(run, whole_run());
   EXPECT_EQ(note.lines, "1 unused golden file: " + (goldens() / "stale.stdout").string() + "\n\n");
   EXPECT_TRUE(note.fails_run);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/try.hpp"
+#include "runner/execution/interruption.hpp"
 #include "runner/execution/judge_outcome.hpp"
 #include "runner/execution/selection.hpp"
 #include "runner/execution/test_worker.hpp"
@@ -117,9 +118,13 @@ RunStatus execute_run(const RunOptions& options, std::span<const TestEntry> tabl
 
   RunState run{options, {options.no_capture, options.timing, settings.retries}, std::move(prepared.tests)};
   // Workers still running when the loop returns early are detached with
-  // their handles: they finish into the queue, which outlives them.
-  if (settings.threads == 1) return serial_loop(run, sink);
-  return parallel_loop(run, settings.threads, settings.slow_after, sink);
+  // their handles: they finish into the queue, which outlives them. Once
+  // the loop is done the run's end has begun: what such a worker still
+  // compares is no longer trusted to write golden files.
+  RunStatus status = settings.threads == 1 ? serial_loop(run, sink)
+                                           : parallel_loop(run, settings.threads, settings.slow_after, sink);
+  begin_run_end();
+  return status;
 }
 
 }  // namespace runner

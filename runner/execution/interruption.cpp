@@ -19,6 +19,7 @@ namespace {
 std::atomic<std::size_t> g_planned{0};
 std::atomic<std::size_t> g_finished{0};
 std::atomic<bool> g_interrupted{false};
+std::atomic<bool> g_ending{false};
 
 std::timed_mutex& report_mutex() {
   static auto* mutex = new std::timed_mutex;  // never destroyed: held until the process ends
@@ -30,6 +31,7 @@ std::timed_mutex& report_mutex() {
 constexpr std::chrono::seconds kReportWait{2};
 
 void end_run() {
+  begin_run_end();
   g_interrupted.store(true);
   (void)report_mutex().try_lock_for(kReportWait);  // kept: nothing more is reported
   platform::restore_terminal_input();  // a question after the summary may be waiting for a key
@@ -45,6 +47,7 @@ void watch_interruptions() {
 }
 
 void end_leftovers() {
+  begin_run_end();
   // Tests whose tools are ended fail; with capture off they would say so.
   silence_abort_reports();
   platform::end_started_programs_for_good();
@@ -53,6 +56,9 @@ void end_leftovers() {
 }
 
 bool run_interrupted() { return g_interrupted.load(); }
+
+void begin_run_end() { g_ending.store(true); }
+bool run_end_begun() { return g_ending.load(); }
 
 void note_tests_planned(std::size_t count) { g_planned.store(count); }
 void note_test_finished() { g_finished.fetch_add(1); }

@@ -22,6 +22,11 @@ void end_leftovers();
 // Whether an interruption is ending the run; any thread.
 bool run_interrupted();
 
+// The run's end begins: its loop is done (all tests finished, or it stopped
+// early), an interruption came, or what it left is being ended. Any thread.
+void begin_run_end();
+bool run_end_begun();
+
 // The run's progress, for the interrupted line.
 void note_tests_planned(std::size_t count);
 void note_test_finished();

@@ -1,9 +1,10 @@
 // Stands in for bash where the tests cannot start the machine's own (a
-// Windows build run under Wine): `bash -c SCRIPT` for the one pipeline form
-// the golden suite writes. The tool gets the echoed text on its standard
+// Windows build run under Wine): `bash -c SCRIPT [NAME]` for the one
+// pipeline form the golden suite writes. The tool gets the echoed text on its standard
 // input, shares this program's output and error, and its exit status is
 // this program's.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,12 @@
 int main(int argc, char** argv) {
   platform::use_binary_stdio();
   const std::vector<std::string> args = platform::program_args(argc, argv);
-  if (args.size() != 3 || args[1] != "-c") {
-    std::cerr << "bash: only -c SCRIPT is supported\n";
+  if ((args.size() != 3 && args.size() != 4) || args[1] != "-c") {
+    std::cerr << "bash: only -c SCRIPT [NAME] is supported\n";
     return 2;
   }
-  const auto pipeline = bash_standin::parse_pipeline(args[2]);
+  const auto pipeline =
+      bash_standin::parse_pipeline(args[2], args.size() == 4 ? std::optional<std::string>(args[3]) : std::nullopt);
   if (!pipeline) {
     std::cerr << "bash: unsupported script: " << args[2] << '\n';
     return 2;

@@ -33,7 +33,7 @@ std::optional<std::string> take_word(std::string_view& s) {
 
 }  // namespace
 
-std::optional<Pipeline> parse_pipeline(std::string_view script) {
+std::optional<Pipeline> parse_pipeline(std::string_view script, const std::optional<std::string>& name) {
   Pipeline pipeline;
   if (!take(script, "echo '")) return std::nullopt;
   const std::size_t close = script.find('\'');
@@ -41,9 +41,14 @@ std::optional<Pipeline> parse_pipeline(std::string_view script) {
   pipeline.input = std::string(script.substr(0, close)) + "\n";
   script.remove_prefix(close + 1);
   if (!take(script, " | ")) return std::nullopt;
-  auto tool = take_word(script);
-  if (!tool) return std::nullopt;
-  pipeline.tool = std::move(*tool);
+  if (take(script, "\"$0\"")) {
+    if (!name || (!script.empty() && !script.starts_with(' '))) return std::nullopt;
+    pipeline.tool = *name;
+  } else {
+    auto tool = take_word(script);
+    if (!tool) return std::nullopt;
+    pipeline.tool = std::move(*tool);
+  }
   while (take(script, " ")) {
     auto arg = take_word(script);
     if (!arg) return std::nullopt;

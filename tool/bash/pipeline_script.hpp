@@ -1,8 +1,8 @@
 #pragma once
 // The one script form that the golden suite hands bash:
 //   echo '<text>' | <tool> <arg>...
-// with the tool a plain word or single-quoted ('\'' for a quote inside) and
-// the arguments plain words.
+// with the tool "$0" (the name after the script), a plain word or
+// single-quoted ('\'' for a quote inside), and the arguments plain words.
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ struct Pipeline {
   std::vector<std::string> args;
 };
 
-// Nothing when the script has another form.
-std::optional<Pipeline> parse_pipeline(std::string_view script);
+// Nothing when the script has another form, or names "$0" without `name`.
+std::optional<Pipeline> parse_pipeline(std::string_view script, const std::optional<std::string>& name = {});
 
 }  // namespace bash_standin
