@@ -76,8 +76,8 @@ TEST_F(ActualDir, CopiedOverTheGoldensTheNextRunPasses) {
   EXPECT_EQ(files_in(quiet), Files{});
 }
 
-// The same files whatever the format; only a pretty or terse report adds
-// the line.
+// The same files whatever the format; a pretty or terse report adds the
+// line after its summary, a JSON or JUnit one leaves it to standard error.
 TEST_F(ActualDir, EveryFormatWritesTheSameFiles) {
   golden("setup.exitcode", "7\n");
   golden("list_empty.stdout", "");
@@ -94,6 +94,7 @@ TEST_F(ActualDir, EveryFormatWritesTheSameFiles) {
     EXPECT_EQ(r.out.ends_with(wrote_line(2, dir)), human) << format << "\n" << r.out;
     EXPECT_EQ(r.out.find(" actual outputs to "), human ? r.out.size() - wrote_line(2, dir).size() + 7 : std::string::npos)
         << format;
+    EXPECT_EQ(r.err, human ? "" : wrote_line(2, dir)) << format;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "e2e/golden_fixture.hpp"
+#include "e2e/report_tools.hpp"
 #include "test_support/scratch_dir.hpp"
 
 namespace golden_e2e {
@@ -65,6 +66,22 @@ TEST_F(GoldenBless, RestoresEditedGoldensAndTheNextRunPasses) {
   // Nothing differs now: a blessing run writes nothing and adds no line.
   auto again = suite(args, kBless);
   EXPECT_EQ(e2e::scrub(again.out), passed_run(tests, 7));
+}
+
+// With a JSON or JUnit report on standard output, the line naming the files
+// goes to standard error: the report stays the report alone.
+TEST_F(GoldenBless, MachineReportsLeaveTheLineToStandardError) {
+  for (const std::string format : {"json", "junit"}) {
+    golden("setup.exitcode", "7\n");
+    auto r = suite({"-Z", "unstable-options", "--format", format, "--exact", "golden_setup"},
+                   {{"JUX_BLESS", "1"}, {"JUX_TEST_UNSTABLE", "1"}});
+    EXPECT_EQ(r.status, 0) << format;
+    EXPECT_EQ(r.err, blessed_line({"setup.exitcode"})) << format;
+    EXPECT_EQ(r.out.find("blessed 1 golden file"), std::string::npos) << format << r.out;
+    if (format == "json") {
+      EXPECT_EQ(e2e::json_lines_problem(r.out), "");
+    }
+  }
 }
 
 // A test's captured output names each file it wrote.

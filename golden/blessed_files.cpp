@@ -10,9 +10,9 @@ void record_blessed_file(GoldenRun& run, std::string path) {
   run.note_blessed(std::move(path));
 }
 
-std::string blessed_files_line(const GoldenRun& run, const runner::RunEnd& end) {
+std::string blessed_files_line(const GoldenRun& run) {
   const std::vector<std::string> files = run.blessed();
-  if (!end.human_report || files.empty()) return {};
+  if (files.empty()) return {};
   std::string line = "blessed " + std::to_string(files.size()) + (files.size() == 1 ? " golden file: " : " golden files: ");
   for (std::size_t i = 0; i < files.size(); ++i) line += (i == 0 ? "" : ", ") + files[i];
   return line + "\n\n";

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "golden/golden_run.hpp"
-#include "runner/core/run_hooks.hpp"
 
 namespace golden {
 
@@ -12,8 +11,7 @@ namespace golden {
 // in the calling test's output ("blessed <path>"). Any thread.
 void record_blessed_file(GoldenRun& run, std::string path);
 
-// "blessed 2 golden files: <path>, <path>\n\n" after a pretty or terse
-// report; nothing when no file was written.
-std::string blessed_files_line(const GoldenRun& run, const runner::RunEnd& end);
+// "blessed 2 golden files: <path>, <path>\n\n"; nothing when no file was written.
+std::string blessed_files_line(const GoldenRun& run);
 
 }  // namespace golden

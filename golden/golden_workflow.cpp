@@ -23,11 +23,12 @@ runner::RunStatus Workflow::start_run() {
   return prepare_actual_dir(run_->settings());
 }
 
+// After the summary of a pretty or terse report, or on standard error beside
+// a JSON or JUnit one, so that every line reaches the user.
 runner::RunEndNote Workflow::end_run(const runner::RunEnd& end) {
   const runner::RunEndNote review = review_after_run(*run_, end);
   runner::RunEndNote note = unused_goldens_note(*run_, end);
-  if (end.human_report) note.lines = actual_dir_line(*run_) + note.lines;
-  note.lines = blessed_files_line(*run_, end) + review.lines + note.lines;
+  note.lines = blessed_files_line(*run_) + review.lines + actual_dir_line(*run_) + note.lines;
   return note;
 }
 

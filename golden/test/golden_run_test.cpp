@@ -83,10 +83,8 @@ TEST_F(WorkflowRun, BlessWritesWhatDiffersAndRecordsItOnce) {
   EXPECT_EQ(read(goldens() / "two.exitcode"), "-3\n");
   EXPECT_EQ(run.blessed(), (std::vector<std::string>{(goldens() / "one.stdout").string(),
                                                      (goldens() / "two.exitcode").string()}));
-  EXPECT_EQ(golden::blessed_files_line(run, whole_run()),
-            "blessed 2 golden files: " + (goldens() / "one.stdout").string() + ", " +
-                (goldens() / "two.exitcode").string() + "\n\n");
-  EXPECT_EQ(golden::blessed_files_line(run, whole_run(false)), "");
+  EXPECT_EQ(golden::blessed_files_line(run), "blessed 2 golden files: " + (goldens() / "one.stdout").string() + ", " +
+                                                 (goldens() / "two.exitcode").string() + "\n\n");
 }
 
 TEST_F(WorkflowRun, BlessRefusesWhatIsNotARegularFile) {
