@@ -1,7 +1,6 @@
 #include "golden/tool_command.hpp"
 
 #include "platform/files/os_string.hpp"
-#include "text/utf8.hpp"
 
 namespace golden {
 
@@ -34,6 +33,6 @@ platform::Result<platform::CapturedRun> run_tool(const GoldenRun& run, const San
 
 std::int32_t exit_code(const platform::CapturedRun& run) { return run.status.code.value_or(-1); }
 
-std::string stderr_text(const platform::CapturedRun& run) { return text::decode_lossy(run.stderr_bytes); }
+text::LossyText stderr_text(const platform::CapturedRun& run) { return text::LossyText(run.stderr_bytes.view()); }
 
 }  // namespace golden

@@ -9,6 +9,7 @@
 #include "golden/golden_run.hpp"
 #include "golden/sandbox_home.hpp"
 #include "platform/process/process.hpp"
+#include "text/lossy_text.hpp"
 
 namespace golden {
 
@@ -28,7 +29,8 @@ platform::Result<platform::CapturedRun> run_tool(const GoldenRun& run, const San
 
 // The exit code, or -1 when the process ended without one.
 std::int32_t exit_code(const platform::CapturedRun& run);
-// Standard error as UTF-8 text, U+FFFD for each invalid sequence.
-std::string stderr_text(const platform::CapturedRun& run);
+// Standard error as UTF-8 text, U+FFFD for each invalid sequence: read in
+// place unless it needs converting.
+text::LossyText stderr_text(const platform::CapturedRun& run);
 
 }  // namespace golden

@@ -24,6 +24,7 @@
 #include "runner/runner.hpp"
 #include "tests/jux_suite.hpp"
 #include "tests/suite_root.hpp"
+#include "text/lossy_text.hpp"
 
 namespace jux {
 namespace {
@@ -98,7 +99,7 @@ class Steps {
     check_equal(actual, expected, loc);
   }
 
-  static std::string stderr_text(const platform::CapturedRun& out) { return golden::stderr_text(out); }
+  static text::LossyText stderr_text(const platform::CapturedRun& out) { return golden::stderr_text(out); }
   static bool contains(std::string_view text, std::string_view marker) {
     return text.find(marker) != std::string_view::npos;
   }
@@ -143,7 +144,7 @@ GOLDEN_SCENARIO(golden_list_empty) {
   platform::CapturedRun out = require_ok(run_tool(home, {"list"}), "failed to run jux.sh list");
   check_exit_code(out);
   check_stdout(out);
-  std::string err = stderr_text(out);
+  const text::LossyText err = stderr_text(out);
   if (!contains(err, "No online listeners. Pass --all to include offline.")) {
     fail_test("list_empty stderr should contain the LIST-05 hint, got: " + err);
   }
@@ -153,7 +154,7 @@ GOLDEN_SCENARIO(golden_unknown_cmd) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"foobar"}), "failed to run jux.sh foobar");
   check_exit_code(out);
-  std::string err = stderr_text(out);
+  const text::LossyText err = stderr_text(out);
   if (!contains(err, "foobar")) fail_test("unknown_cmd stderr should mention 'foobar', got: " + err);
   if (!contains(err, "Usage:")) fail_test("unknown_cmd stderr should contain 'Usage:', got: " + err);
 }
@@ -162,7 +163,7 @@ GOLDEN_SCENARIO(golden_stop_nonexistent) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"stop", "nosuchid"}), "failed to run jux.sh stop nosuchid");
   check_exit_code(out);
-  std::string err = stderr_text(out);
+  const text::LossyText err = stderr_text(out);
   if (!contains(err, "STOPPED:nosuchid")) {
     fail_test("stop_nonexistent stderr should contain 'STOPPED:nosuchid', got: " + err);
   }
@@ -184,7 +185,7 @@ GOLDEN_SCENARIO(golden_setup) {
   SandboxHome home = make_sandbox_home();
   platform::CapturedRun out = require_ok(run_tool(home, {"setup", "testid"}), "failed to run jux.sh setup testid");
   check_exit_code(out);
-  std::string err = stderr_text(out);
+  const text::LossyText err = stderr_text(out);
   if (!contains(err, "READY:testid")) fail_test("setup stderr should contain 'READY:testid', got: " + err);
   check_true(home.path().join(".kvo/juxery/testid/ready").exists(),
              R"(home.path().join(".kvo/juxery/testid/ready").exists())");
@@ -197,7 +198,7 @@ GOLDEN_SCENARIO(golden_deliver) {
   platform::Command deliver = pipeline_command(home, tool_script("echo 'hello world' | {} deliver recvr senderid"));
   platform::CapturedRun out = require_ok(platform::run_captured(deliver), "deliver failed");
   check_exit_code(out);
-  std::string err = stderr_text(out);
+  const text::LossyText err = stderr_text(out);
   if (!contains(err, "SENT:recvr")) fail_test("deliver stderr should contain 'SENT:recvr', got: " + err);
   // Tidying up; nothing about this run can fail the test.
   (void)run_tool(home, {"stop", "recvr"});
@@ -208,7 +209,7 @@ GOLDEN_SCENARIO(golden_deliver_no_target) {
   platform::Command deliver = pipeline_command(home, tool_script("echo 'msg' | {} deliver nosuchid fromid"));
   platform::CapturedRun out = require_ok(platform::run_captured(deliver), "deliver_no_target failed");
   check_exit_code(out);
-  std::string err = stderr_text(out);
+  const text::LossyText err = stderr_text(out);
   if (!contains(err, "NO_PERCH:nosuchid")) {
     fail_test("deliver_no_target stderr should contain 'NO_PERCH:nosuchid', got: " + err);
   }
