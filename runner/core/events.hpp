@@ -29,6 +29,9 @@ struct TestOutcome {
   // the test could have in all; without retries none and one.
   std::vector<EarlierTry> earlier_tries;
   std::size_t tries_allowed = 1;
+  // How long its tries took in all, measured whether or not timing is on
+  // (zero for a test that did not run).
+  std::chrono::nanoseconds elapsed{};
 
   bool failing() const { return failing_kind(kind); }
   static bool failing_kind(Kind k) {

@@ -62,15 +62,16 @@ struct Try {
 
 Try run_try(const BodySettings& settings, const SelectedTest& test, const CaptureTarget& buffer) {
   if (!settings.no_capture) set_capture_target(buffer);
-  std::optional<std::chrono::steady_clock::time_point> started;
-  if (settings.timing) started = std::chrono::steady_clock::now();
+  const auto started = std::chrono::steady_clock::now();
 
   std::optional<FailurePayload> payload = run_guarded(test.entry);
 
+  const std::chrono::nanoseconds elapsed = std::chrono::steady_clock::now() - started;
   std::optional<std::chrono::nanoseconds> exec_time;
-  if (started) exec_time = std::chrono::steady_clock::now() - *started;
+  if (settings.timing) exec_time = elapsed;
   set_capture_target(nullptr);
   TestOutcome outcome = judge_outcome(test.entry, payload, settings.timing, exec_time);
+  outcome.elapsed = elapsed;
   // Its message stands in the captured output already; one copy is enough.
   payload.reset();
   std::string captured = buffer->take();
@@ -81,11 +82,14 @@ Try run_try(const BodySettings& settings, const SelectedTest& test, const Captur
 void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer) {
   Try last = run_try(settings, test, buffer);
   std::vector<TestOutcome::EarlierTry> earlier;
+  std::chrono::nanoseconds earlier_time{};
   while (last.outcome.failing() && earlier.size() < settings.retries && !run_interrupted()) {
+    earlier_time += last.outcome.elapsed;
     earlier.push_back(
         {last.outcome.kind, std::move(last.outcome.message), std::move(last.captured), std::move(last.marks)});
     last = run_try(settings, test, buffer);
   }
+  last.outcome.elapsed += earlier_time;
   if (settings.retries != 0) {
     last.outcome.earlier_tries = std::move(earlier);
     last.outcome.tries_allowed = settings.retries + 1;
