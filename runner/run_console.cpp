@@ -31,7 +31,7 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
   // A JUnit file that cannot be written ends the run before its first line.
   if (options.junit_file) {
     JUX_TRY(check_junit_file(*options.junit_file));
-    writer = report_pair(std::move(writer), make_junit_file_writer(*options.junit_file));
+    writer = report_pair(std::move(writer), make_junit_file_writer(options, settings.retries));
   }
   if (hooks.before_run) JUX_TRY(hooks.before_run());
 

@@ -149,6 +149,11 @@ class Builder {
       if (!path) return path.error();
       *target = path.value();
     }
+    if (!options_.junit_file) return std::nullopt;
+    static constexpr std::string_view kForms[] = {"strict", "surefire"};
+    auto form = settings::one_of(settings::kJunitForm, kForms);
+    if (!form) return form.error();
+    if (form.value() == "surefire") options_.junit_form = JunitForm::Surefire;
     return std::nullopt;
   }
 

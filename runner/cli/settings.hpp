@@ -32,6 +32,8 @@ inline constexpr const char* kTotalShards = "TEST_TOTAL_SHARDS";
 inline constexpr const char* kShardIndex = "TEST_SHARD_INDEX";
 inline constexpr const char* kShardStatusFile = "TEST_SHARD_STATUS_FILE";
 inline constexpr const char* kJunitFile = "XML_OUTPUT_FILE";
+// The form of the JUnit file: strict or surefire.
+inline constexpr const char* kJunitForm = "JUX_TEST_JUNIT_FORM";
 inline constexpr const char* kMinStack = "JUX_MIN_STACK";
 inline constexpr const char* kBacktrace = "JUX_BACKTRACE";
 

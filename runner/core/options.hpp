@@ -16,6 +16,11 @@ namespace runner {
 enum class IgnoredMode { Include, Normal, Only };
 enum class ColorMode { Auto, Always, Never };
 enum class ReportFormat { Pretty, Terse, Json, Junit };
+// The form of the JUnit file: one that the junit-10, junit-4 and Ant
+// schemas all accept, or Maven Surefire's, which only junit-10 accepts but
+// which keeps each test's output and its failed tries in the test's own
+// element.
+enum class JunitForm { Strict, Surefire };
 
 struct TimeLimits {
   std::chrono::nanoseconds warn;
@@ -63,6 +68,7 @@ struct RunOptions {
   std::optional<Shard> shard;
   std::optional<std::filesystem::path> shard_status_file;
   std::optional<std::filesystem::path> junit_file;
+  JunitForm junit_form = JunitForm::Strict;
 };
 
 }  // namespace runner

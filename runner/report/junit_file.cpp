@@ -3,9 +3,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/files/os_string.hpp"
 #include "platform/files/output_path.hpp"
-#include "runner/report/junit_report.hpp"
+#include "platform/this_process/executable_path.hpp"
+#include "platform/this_process/host_name.hpp"
+#include "runner/report/junit_file_document.hpp"
 
 namespace runner {
 namespace {
@@ -15,47 +19,46 @@ platform::IoError at(const std::filesystem::path& path, platform::IoError err) {
   return platform::IoError::wrapped(kind, std::make_shared<platform::PathError>(path, std::move(err)));
 }
 
-// Keeps what the JUnit report writes, for the file.
-class MemoryTerminal final : public Terminal {
- public:
-  platform::Status write(std::string_view bytes) override {
-    bytes_ += bytes;
-    return {};
-  }
-  platform::Status flush() override { return {}; }
-  platform::Status set_foreground(unsigned) override { return {}; }
-  platform::Status reset_colours() override { return {}; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
+// The executable's name without its extension ("golden_jux"), which names
+// the suite.
+std::string program_name() {
+  const auto path = platform::executable_path();
+  if (!path || path->stem().empty()) return "test";
+  return platform::os_string(path->stem());
+}
 
 class JunitFile final : public ReportWriter {
  public:
-  explicit JunitFile(std::filesystem::path path) : path_(std::move(path)) {}
+  JunitFile(std::filesystem::path path, JunitSuite suite) : path_(std::move(path)), suite_(std::move(suite)) {}
 
-  platform::Status run_start(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override {
-    return report_->run_start(test_count, shuffle_seed);
+  platform::Status run_start(std::size_t, std::optional<std::uint64_t> shuffle_seed) override {
+    suite_.started = std::chrono::system_clock::now();
+    suite_.shuffle_seed = shuffle_seed;
+    return {};
   }
-  platform::Status test_start(const TestEntry& entry) override { return report_->test_start(entry); }
-  platform::Status slow_test(const TestEntry& entry) override { return report_->slow_test(entry); }
+  platform::Status test_start(const TestEntry&) override { return {}; }
+  platform::Status slow_test(const TestEntry&) override { return {}; }
   platform::Status test_result(const TestEntry& entry, const TestOutcome& outcome,
-                               std::optional<std::chrono::nanoseconds> exec_time, std::string_view captured,
-                               const RunTally& tally) override {
-    return report_->test_result(entry, outcome, exec_time, captured, tally);
+                               std::optional<std::chrono::nanoseconds>, std::string_view captured,
+                               const RunTally&) override {
+    std::optional<std::string> reason;
+    if (entry.ignore_message) reason = std::string(*entry.ignore_message);
+    cases_.push_back({std::string(entry.name), entry.kind, std::move(reason), outcome, std::string(captured)});
+    return {};
   }
   platform::Result<bool> run_finish(RunTally& tally) override {
-    auto passed = report_->run_finish(tally);
-    if (!passed) return passed;
-    if (auto status = platform::write_output_path(path_, memory_.bytes()); !status) return at(path_, status.error());
-    return passed;
+    const JunitTotals totals{tally.total, tally.failed, tally.ignored,
+                             tally.run_time.value_or(std::chrono::nanoseconds::zero()), tally.show_output};
+    const std::string document = junit_file_document(suite_, cases_, totals);
+    cases_.clear();
+    if (auto status = platform::write_output_path(path_, document); !status) return at(path_, status.error());
+    return tally.failed == 0;
   }
 
  private:
   std::filesystem::path path_;
-  MemoryTerminal memory_;
-  std::unique_ptr<ReportWriter> report_ = make_junit_writer(memory_);
+  JunitSuite suite_;
+  std::vector<JunitCase> cases_;
 };
 
 }  // namespace
@@ -65,8 +68,15 @@ platform::Status check_junit_file(const std::filesystem::path& path) {
   return {};
 }
 
-std::unique_ptr<ReportWriter> make_junit_file_writer(std::filesystem::path path) {
-  return std::make_unique<JunitFile>(std::move(path));
+std::unique_ptr<ReportWriter> make_junit_file_writer(const RunOptions& options, std::size_t retries) {
+  JunitSuite suite;
+  suite.program = program_name();
+  suite.shard = options.shard.value_or(Shard{});
+  // The Ant schema's word for a host that cannot be named.
+  suite.host = platform::host_name().value_or("localhost");
+  suite.retries = retries;
+  suite.form = options.junit_form;
+  return std::make_unique<JunitFile>(*options.junit_file, std::move(suite));
 }
 
 }  // namespace runner
