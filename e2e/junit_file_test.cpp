@@ -50,8 +50,8 @@ class JunitFile : public testing::Test {
   const fs::path file_ = dir_ / "report.xml";
 };
 
-// Whatever the console shows, it shows it unchanged, and the file names the
-// same tests; with --format junit the two documents are the same bytes.
+// Whatever the console shows, it shows it unchanged (the JUnit report too),
+// and the file names the same tests.
 TEST_F(JunitFile, BesideEachConsoleFormat) {
   for (const std::string format : {"pretty", "terse", "json", "junit"}) {
     const std::vector<std::string> args = {"--format", format, "--test-threads", "1", "golden_s"};
@@ -62,9 +62,6 @@ TEST_F(JunitFile, BesideEachConsoleFormat) {
     EXPECT_EQ(e2e::scrub(both.out), e2e::scrub(plain.out)) << format;
     const std::string document = e2e::read_file(file_);
     EXPECT_EQ(testcase_names(document), kGoldenS) << format;
-    if (format == "junit") {
-      EXPECT_EQ(document, both.out);
-    }
     EXPECT_EQ(entries(dir_), Names{"report.xml"}) << "no scratch file left";
     fs::remove(file_);
   }
@@ -96,7 +93,9 @@ TEST_F(JunitFile, EachRunNamesItsTests) {
     const std::string document = e2e::read_file(file_);
     EXPECT_EQ(testcase_names(document), c.names) << document;
   }
-  EXPECT_NE(e2e::read_file(file_).find("<failure type=\"assert\"/>"), std::string::npos);
+  EXPECT_NE(e2e::read_file(file_).find("<failure message=\"assertion `left == right` failed: exit code mismatch for "
+                                       "setup\" type=\"assert\"><![CDATA["),
+            std::string::npos);
 }
 
 // A file that cannot be written ends the run before its first line, names

@@ -1,4 +1,4 @@
-// Every kind of JUnit document the suites write validates against both
+// Every kind of JUnit document the suites write validates against the
 // schemas kept beside the checkout (../shared/junit). A checkout without
 // them skips this test, with the reason, and CTest reports it as skipped.
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST(JunitSchemas, EveryDocumentValidates) {
                                       {"TEST_SHARD_INDEX", "1"},
                                       {"XML_OUTPUT_FILE", file.string()}});
   const std::string document = e2e::read_file(file);
-  EXPECT_EQ(e2e::junit_schema_problem(document), "") << document << r.err;
+  EXPECT_EQ(e2e::junit_schema_problem(document, e2e::kAllJunitSchemas), "") << document << r.err;
 }
 
 }  // namespace

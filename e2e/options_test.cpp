@@ -236,6 +236,19 @@ TEST(Settings, MinStackSettingStopsTheRunBeforeItsFirstLine) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(Settings, JunitFormStopsTheRunBeforeItsFirstLine) {
+  const test_support::ScratchDir dir("jux_junit_form_");
+  const std::string file = (dir / "report.xml").string();
+  for (const char* value : {"", "Strict", "junit-4", "surefire "}) {
+    expect_stop(jux({"golden_setup"}, {{"XML_OUTPUT_FILE", file}, {"JUX_TEST_JUNIT_FORM", value}}),
+                "JUX_TEST_JUNIT_FORM should be strict or surefire, but is `" + std::string(value) + "`", value);
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // Without a JUnit file the form is never read.
+  const auto r = jux({"--exact", "golden_setup"}, {{"JUX_TEST_JUNIT_FORM", "x"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(CommandLine, LogfileWarningHasNoLineEnd) {
   const test_support::ScratchDir dir("jux_logfile_");
   const auto log = dir / "out.txt";

@@ -88,6 +88,53 @@ for case in root.iter("testcase"):
   return python(script, {scratch("system-out.xml", document).string(), std::string(name)}).out;
 }
 
+std::string junit_outline(std::string_view document) {
+  static const std::string script = R"(
+import sys, xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+out = []
+def text(indent, value):
+    if value:
+        out.extend(indent + "| " + line for line in value.split("\n"))
+def attributes(element, leave_out=()):
+    return "".join(" %s=%s" % (k, v) for k, v in element.attrib.items() if k not in leave_out)
+for suite in root.iter("testsuite"):
+    out.append("suite" + attributes(suite, ("hostname", "time", "timestamp")))
+    for p in suite.iter("property"):
+        out.append("  property %s: %s" % (p.get("name"), p.get("value")))
+    for case in suite.findall("testcase"):
+        timed = "timed" if float(case.get("time")) > 0 else case.get("time")
+        out.append("  testcase %s %s %s" % (case.get("classname"), case.get("name"), timed))
+        for child in case:
+            out.append("    " + child.tag + attributes(child))
+            text("      ", child.text)
+            for grandchild in child:
+                out.append("      " + grandchild.tag)
+                text("        ", grandchild.text)
+    for name in ("system-out", "system-err"):
+        for element in suite.findall(name):
+            out.append("  " + name)
+            text("    ", element.text)
+sys.stdout.write("\n".join(out) + "\n")
+)";
+  const auto result = python(script, {scratch("outline.xml", document).string()});
+  return result.status == 0 ? result.out : "error: " + result.err;
+}
+
+bool junit_merger_present() {
+  return run({.program = "/usr/bin/env", .args = {"jrm", "--version"}}).status == 0;
+}
+
+std::string junit_merged(const std::vector<fs::path>& files) {
+  static const test_support::ScratchDir dir("jux_junit_merged_");
+  const fs::path merged = dir / "merged.xml";
+  std::vector<std::string> args = {"jrm", merged.string()};
+  for (const auto& file : files) args.push_back(file.string());
+  const auto result = run({.program = "/usr/bin/env", .args = args});
+  if (result.status != 0) return "error: jrm: " + result.out + result.err;
+  return read_file(merged);
+}
+
 std::vector<std::string> suite_source_lines() {
   std::istringstream source(read_file(source_dir() / "tests" / "golden_jux.cpp"));
   std::vector<std::string> lines;

@@ -18,7 +18,7 @@ inline constexpr std::array kSuiteSettings = {
     "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE",         "JUX_MIN_STACK",          "JUX_BLESS",
     "JUX_DIFF",           "JUX_TOOL_TIMEOUT",         "TEST_TOTAL_SHARDS",      "TEST_SHARD_INDEX",
     "TEST_SHARD_STATUS_FILE", "XML_OUTPUT_FILE", "JUX_ACTUAL_DIR", "JUX_UNUSED_GOLDENS", "JUX_REVIEW",
-    "JUX_TEST_RETRIES",
+    "JUX_TEST_RETRIES", "JUX_TEST_JUNIT_FORM",
     // The synthetic suite's table.
     "SYNTH_PLAN", "SYNTH_TESTS", "SYNTH_SEED"};
 
