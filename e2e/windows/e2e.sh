@@ -306,5 +306,103 @@ expect "actual outputs copied over the goldens: the next run passes" "0" "$statu
 expect "actual outputs copied over the goldens: the real goldens again" "" "$(diff -r "$src/tests/golden/jux" "$goldens")"
 expect "actual outputs: no sandbox home left" "" "$(left_behind)"
 
+# 14. The JUnit file for dashboards: every selected test a testcase with its
+# time, failures with their first line, skips, retries and three shards,
+# each document valid against the three schemas; the shards' files merged
+# by jrm into one valid document with each test once.
+schemas="$src/../shared/junit"
+# validate NAME FILE SCHEMA...
+validate() {
+  local name=$1 file=$2; shift 2
+  if [[ ! -d "$schemas" ]]; then echo "skip $name: no ../shared/junit beside the checkout"; return; fi
+  for schema in "$@"; do
+    expect "$name: valid against $schema" "" \
+      "$(xmllint --noout --schema "$schemas/$schema" "$file" 2>&1 >/dev/null | grep -v ' validates$')"
+  done
+}
+all_schemas=(junit-10.xsd junit-4.xsd ant-junit.xsd)
+xpath() { xmllint --xpath "$1" "$2" 2>/dev/null; }
+# junit_file NAME FILE PROGRAM ARGS...: runs PROGRAM with the file at FILE
+junit_file() {
+  local file=$1 program=$2; shift 2
+  rm -f "$file"
+  JUX_TEST_UNSTABLE=1 XML_OUTPUT_FILE=$(windows_path "$file") suite "$program" --test-threads 1 "$@" >/dev/null
+}
+reset_fixture
+junit_file "$scratch/pass.xml" "$build/golden_jux.exe"
+validate "JUnit file, passing run" "$scratch/pass.xml" "${all_schemas[@]}"
+expect "JUnit file, passing run: suite" "golden_jux golden_jux 0 9 0" \
+  "$(xpath 'concat(//testsuite/@name, " ", //testsuite/@package, " ", //testsuite/@id, " ", //testsuite/@tests, " ", //testsuite/@failures)' "$scratch/pass.xml")"
+expect "JUnit file, passing run: nine timed testcases" "9" \
+  "$(xpath 'count(//testcase[@classname="golden_jux.integration"][@time > 0])' "$scratch/pass.xml")"
+expect_match "JUnit file, passing run: host and start" '^[^ ]+ [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$' \
+  "$(xpath 'concat(//testsuite/@hostname, " ", //testsuite/@timestamp)' "$scratch/pass.xml")"
+
+printf '1\n' > "$fixture/tests/golden/jux/setup.exitcode"
+junit_file "$scratch/fail.xml" "$build/golden_jux_fixture.exe" --exact golden_list_empty golden_setup
+validate "JUnit file, failing run" "$scratch/fail.xml" "${all_schemas[@]}"
+expect "JUnit file, failing run: the failure's message" \
+  'assertion `left == right` failed: exit code mismatch for setup' \
+  "$(xpath 'string(//testcase[@name="golden_setup"]/failure/@message)' "$scratch/fail.xml")"
+expect_match "JUnit file, failing run: the abort report as its text" \
+  "^
+thread 'golden_setup' \\([0-9]+\\) panicked at tests\\\\golden_jux\\.cpp:$site:
+assertion" "$(xpath 'string(//testcase[@name="golden_setup"]/failure)' "$scratch/fail.xml")"
+expect "JUnit file, failing run: the pass beside it is bare" "0" \
+  "$(xpath 'count(//testcase[@name="golden_list_empty"]/*)' "$scratch/fail.xml")"
+
+junit_file "$scratch/ignored.xml" "$build/golden_jux.exe" -Z unstable-options --bench
+validate "JUnit file, ignored tests" "$scratch/ignored.xml" "${all_schemas[@]}"
+expect "JUnit file, ignored tests: nine skipped testcases of time 0" "9" \
+  "$(xpath 'count(//testcase[@time="0"]/skipped)' "$scratch/ignored.xml")"
+rm -f "$scratch/ignored.xml"
+SYNTH_PLAN=pass,ignoremsg XML_OUTPUT_FILE=$(windows_path "$scratch/ignored.xml") JUX_TEST_JUNIT_FORM=surefire \
+  suite "$build/synthetic_suite.exe" >/dev/null
+validate "JUnit file, Surefire's form, ignored with a reason" "$scratch/ignored.xml" junit-10.xsd ant-junit.xsd
+expect "JUnit file, Surefire's form: the reason" "not today" \
+  "$(xpath 'string(//testcase[@name="t00001_ignoremsg"]/skipped/@message)' "$scratch/ignored.xml")"
+
+# A flaky tool (its first call fails) and a golden that no call matches.
+reset_fixture
+printf '7\n' > "$fixture/tests/golden/jux/session_resume_empty.exitcode"
+retried() {
+  local file=$1; shift
+  rm -f "$scratch/called"
+  EXIT_CODE=3 FAIL_ONCE_FILE=$(windows_path "$scratch/called") JUX_TEST_RETRIES=2 \
+    JUX_BINARY=$(windows_path "$build/platform/test/children/exit_code.exe") \
+    junit_file "$file" "$build/golden_jux_fixture.exe" "$@" --exact golden_cleanup_session_empty golden_session_resume_empty
+}
+retried "$scratch/retries.xml"
+validate "JUnit file, retries" "$scratch/retries.xml" "${all_schemas[@]}"
+expect "JUnit file, retries: the flaky pass is a pass" "0" \
+  "$(xpath 'count(//testcase[@name="golden_cleanup_session_empty"]/*)' "$scratch/retries.xml")"
+expect_match "JUnit file, retries: its failed try in the suite's output" \
+  "^---- golden_cleanup_session_empty stdout \\(try 1 of 2\\) ----
+" "$(xpath 'string(//testsuite/system-out)' "$scratch/retries.xml")"
+expect "JUnit file, retries: one failure with every try" "1 1" \
+  "$(xpath 'concat(count(//testcase[@name="golden_session_resume_empty"]/failure), " ", count(//testcase[@name="golden_session_resume_empty"]/failure[contains(., "---- try 3 of 3 ----")]))' "$scratch/retries.xml")"
+JUX_TEST_JUNIT_FORM=surefire retried "$scratch/surefire.xml"
+validate "JUnit file, retries, Surefire's form" "$scratch/surefire.xml" junit-10.xsd
+expect "JUnit file, retries, Surefire's form: a flakyFailure, a failure and two rerunFailures" "1 1 2" \
+  "$(xpath 'concat(count(//flakyFailure[@message]), " ", count(//failure[@message]), " ", count(//rerunFailure[@message]))' "$scratch/surefire.xml")"
+
+shard_files=()
+for shard in 0 1 2; do
+  TEST_TOTAL_SHARDS=3 TEST_SHARD_INDEX=$shard junit_file "$scratch/shard$shard.xml" "$build/golden_jux.exe"
+  validate "JUnit file, shard $shard" "$scratch/shard$shard.xml" "${all_schemas[@]}"
+  expect "JUnit file, shard $shard: named and numbered" "golden_jux (shard $((shard + 1)) of 3) $shard 3" \
+    "$(xpath 'concat(//testsuite/@name, " ", //testsuite/@id, " ", count(//testcase))' "$scratch/shard$shard.xml")"
+  shard_files+=("$scratch/shard$shard.xml")
+done
+if command -v jrm >/dev/null; then
+  jrm "$scratch/merged.xml" "${shard_files[@]}" >/dev/null
+  validate "JUnit files of three shards merged by jrm" "$scratch/merged.xml" junit-10.xsd junit-4.xsd
+  expect "merged JUnit files: three suites, nine testcases, each test once" "3 9 9" \
+    "$(xpath 'count(//testsuite)' "$scratch/merged.xml") $(xpath 'count(//testcase)' "$scratch/merged.xml") $(grep -o '<testcase [^>]* name="[^"]*"' "$scratch/merged.xml" | sort -u | wc -l)"
+else
+  echo "skip merging the JUnit files of three shards: no jrm (npm's junit-report-merger): bash scripts/install-deps.sh test installs it"
+fi
+expect "no sandbox home left after the JUnit files" "" "$(left_behind)"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"
