@@ -47,7 +47,7 @@ class JunitFile final : public ReportWriter {
     return {};
   }
   platform::Result<bool> run_finish(RunTally& tally) override {
-    const JunitTotals totals{tally.total, tally.failed, tally.ignored,
+    const JunitTotals totals{tally.total, tally.failed,
                              tally.run_time.value_or(std::chrono::nanoseconds::zero()), tally.show_output};
     const std::string document = junit_file_document(suite_, cases_, totals);
     cases_.clear();

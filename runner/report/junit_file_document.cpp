@@ -160,12 +160,13 @@ std::string junit_file_document(const JunitSuite& suite, std::span<const JunitCa
   std::string name = suite.program;
   if (suite.shard.total > 1) name += " (shard " + shard + ")";
 
+  // No `skipped` total: the skipped testcases count themselves, and a merger
+  // would add the total up on the root element, where no schema allows one.
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n<testsuite";
   out += attribute("name", name) + attribute("package", suite.program) +
          attribute("id", std::to_string(suite.shard.index)) + attribute("hostname", suite.host) +
          attribute("timestamp", utc_timestamp(suite.started)) + attribute("tests", std::to_string(totals.tests)) +
          attribute("failures", std::to_string(totals.failed)) + attribute("errors", "0") +
-         attribute("skipped", std::to_string(totals.ignored)) +
          // At most three decimals, as the junit-10 schema allows a suite's time.
          attribute("time", seconds_text_fixed(totals.time, 3)) + ">\n";
 

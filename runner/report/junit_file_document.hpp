@@ -42,7 +42,6 @@ struct JunitCase {
 struct JunitTotals {
   std::size_t tests = 0;
   std::size_t failed = 0;
-  std::size_t ignored = 0;
   std::chrono::nanoseconds time{};
   bool show_output = false;
 };
