@@ -52,7 +52,7 @@ std::string testcase(const std::string& program, const std::string& name, const 
 std::string mismatch(const std::string& test, const std::string& golden_case, int left, int right,
                      bool hint = true) {
   return "\nthread '" + test + "' (#) panicked at " +
-         call_site(kSuite, "check_exit_code(out, \"" + golden_case + "\")") +
+         call_site(kSuite, "check_exit_code(out)", "golden_" + golden_case) +
          ":\nassertion `left == right` failed: exit code mismatch for " + golden_case + "\n  left: " +
          std::to_string(left) + "\n right: " + std::to_string(right) + "\n" + (hint ? kHint : "");
 }

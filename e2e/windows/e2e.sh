@@ -344,9 +344,10 @@ validate "JUnit file, failing run" "$scratch/fail.xml" "${all_schemas[@]}"
 expect "JUnit file, failing run: the failure's message" \
   'assertion `left == right` failed: exit code mismatch for setup' \
   "$(xpath 'string(//testcase[@name="golden_setup"]/failure/@message)' "$scratch/fail.xml")"
+setup_site=$(call_site tests/golden_jux.cpp 'check_exit_code(out)' golden_setup)
 expect_match "JUnit file, failing run: the abort report as its text" \
   "^
-thread 'golden_setup' \\([0-9]+\\) panicked at tests\\\\golden_jux\\.cpp:$site:
+thread 'golden_setup' \\([0-9]+\\) panicked at tests\\\\golden_jux\\.cpp:$setup_site:
 assertion" "$(xpath 'string(//testcase[@name="golden_setup"]/failure)' "$scratch/fail.xml")"
 expect "JUnit file, failing run: the pass beside it is bare" "0" \
   "$(xpath 'count(//testcase[@name="golden_list_empty"]/*)' "$scratch/fail.xml")"
