@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/process/detail/byte_buffer.hpp"
+#include "platform/process/byte_buffer.hpp"
 
 namespace platform {
 

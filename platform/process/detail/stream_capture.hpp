@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/errors/io_error.hpp"
-#include "platform/process/detail/byte_buffer.hpp"
+#include "platform/process/byte_buffer.hpp"
 
 namespace platform {
 

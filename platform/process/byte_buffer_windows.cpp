@@ -1,4 +1,4 @@
-#include "platform/process/detail/byte_buffer.hpp"
+#include "platform/process/byte_buffer.hpp"
 
 #include <algorithm>
 #include <utility>
