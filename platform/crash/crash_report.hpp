@@ -7,7 +7,7 @@
 //   thread '<name>' received a fatal signal: SIGSEGV (11)
 //
 // followed by a line saying that the run is aborted. The process groups of
-// tool runs still in flight are killed (process_groups.hpp), any handler
+// tool runs still in flight are killed (started_programs.hpp), any handler
 // that was installed before is called, and the process ends with the abort
 // signal. The handler allocates nothing and takes no lock; sandbox folders
 // are left behind, as nothing can remove them safely at that point.

@@ -15,8 +15,7 @@
 
 #include "platform/crash/detail/crash_gate.hpp"
 #include "platform/crash/detail/crash_report_text.hpp"
-#include "platform/process/descendants.hpp"
-#include "platform/process/detail/process_groups.hpp"
+#include "platform/process/started_programs.hpp"
 #include "platform/thread/thread_identity.hpp"
 
 namespace platform {
@@ -155,8 +154,7 @@ void on_fatal_signal(int signal, siginfo_t* info, void* context) {
   write_crash_report(current_thread_name_signal_safe(), overflow ? std::string_view() : kFatalSignals[index].name,
                      static_cast<std::uint32_t>(signal), false);
 
-  signal_process_groups(SIGKILL);
-  end_descendants();
+  kill_started_programs();
   call_previous(index, signal, info, context);
   abort_process();
 }

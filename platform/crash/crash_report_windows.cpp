@@ -6,7 +6,7 @@
 
 #include "platform/crash/detail/crash_gate.hpp"
 #include "platform/crash/detail/crash_report_text.hpp"
-#include "platform/process/detail/process_groups.hpp"
+#include "platform/process/started_programs.hpp"
 #include "platform/thread/thread_identity.hpp"
 #include "platform/windows_api.hpp"
 
@@ -22,10 +22,6 @@ const FatalException kFatalExceptions[] = {
     {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION"},
     {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
 };
-
-// The signal number given to tool jobs: they end with exit code 137, as a
-// POSIX shell reports a killed child.
-constexpr int kKill = 9;
 
 // Stack kept back for the handler when a thread overflows its stack.
 // Small enough for the smallest worker stacks, ample for the handler.
@@ -57,7 +53,7 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* pointers) {
       ::TerminateProcess(::GetCurrentProcess(), code);
   }
   write_crash_report(current_thread_name_signal_safe(), overflow ? std::string_view() : fatal->name, code, true);
-  signal_process_groups(kKill);
+  kill_started_programs();
   ::TerminateProcess(::GetCurrentProcess(), code);
   return EXCEPTION_CONTINUE_SEARCH;
 }

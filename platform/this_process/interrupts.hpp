@@ -14,10 +14,4 @@ namespace platform {
 // thread started later inherits that.
 void watch_interrupts(std::function<void()> on_interrupt);
 
-// Ends every program that run_captured started and that is still running,
-// with everything it started (also what outlived it, see descendants.hpp),
-// and keeps new ones from starting for the rest of the process's life. For
-// an end of the run that is about to end the process.
-void end_started_programs_for_good();
-
 }  // namespace platform

@@ -6,10 +6,6 @@
 
 #include <thread>
 
-#include "platform/process/descendants.hpp"
-#include "platform/process/detail/process_gate.hpp"
-#include "platform/process/detail/process_groups.hpp"
-
 namespace platform {
 namespace {
 
@@ -42,13 +38,6 @@ void watch_interrupts(std::function<void()> on_interrupt) {
   sigset_t set = interrupt_signals();
   ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::thread([set, on_interrupt = std::move(on_interrupt)] { watch(set, on_interrupt); }).detach();
-}
-
-void end_started_programs_for_good() {
-  close_process_start();
-  signal_process_groups(SIGKILL);
-  // What left the groups, or outlived a group that is no longer tracked.
-  end_descendants();
 }
 
 }  // namespace platform

@@ -1,11 +1,7 @@
 #include "platform/this_process/interrupts.hpp"
 
-#include <signal.h>
-
 #include <atomic>
 
-#include "platform/process/detail/process_gate.hpp"
-#include "platform/process/detail/process_groups.hpp"
 #include "platform/windows_api.hpp"
 
 namespace platform {
@@ -39,11 +35,6 @@ BOOL WINAPI on_console_event(DWORD event) {
 void watch_interrupts(std::function<void()> on_interrupt) {
   g_on_interrupt = new std::function<void()>(std::move(on_interrupt));  // for the process's life
   (void)::SetConsoleCtrlHandler(on_console_event, TRUE);
-}
-
-void end_started_programs_for_good() {
-  close_process_start();
-  signal_process_groups(SIGTERM);
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/files/temp_dir.hpp"
 #include "platform/files/temp_files.hpp"
 #include "platform/process/descendants.hpp"
+#include "platform/process/started_programs.hpp"
 #include "platform/this_process/interrupts.hpp"
 #include "runner/failure/abort_report.hpp"
 

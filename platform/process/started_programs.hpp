@@ -1,0 +1,17 @@
+#pragma once
+// The end of every program that run_captured and run_with_input started and
+// that still runs, with everything it started in turn (descendants.hpp), for
+// a process that is about to end.
+
+namespace platform {
+
+// Kills them and reaps what this process adopted. Async-signal-safe: no
+// lock, no allocation, so that a crash report may call it in its handler.
+void kill_started_programs() noexcept;
+
+// Ends them and keeps new ones from starting for the rest of the process's
+// life: run_captured then waits at the start for good. For an interruption
+// that is about to end the process.
+void end_started_programs_for_good();
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/process/started_programs.hpp"
+
+#include <signal.h>
+
+#include "platform/process/detail/process_gate.hpp"
+#include "platform/process/detail/process_groups.hpp"
+
+namespace platform {
+namespace {
+
+// The signal number given to the jobs of a crashed run: they end with exit
+// code 137, as a POSIX shell reports a killed child.
+constexpr int kKill = 9;
+
+}  // namespace
+
+// Ending the job objects ends every process in them.
+void kill_started_programs() noexcept { signal_process_groups(kKill); }
+
+void end_started_programs_for_good() {
+  close_process_start();
+  signal_process_groups(SIGTERM);
+}
+
+}  // namespace platform
