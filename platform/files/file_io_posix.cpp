@@ -13,7 +13,7 @@
 #include <utility>
 #include <system_error>
 
-#include "platform/files/detail/open_posix.hpp"
+#include "platform/files/open_posix.hpp"
 #include "platform/files/handle_io.hpp"
 #include "platform/files/temp_files.hpp"
 #include "platform/handle.hpp"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/files/detail/open_posix.hpp"
+#include "platform/files/open_posix.hpp"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files/detail/open_posix.hpp"
+#include "platform/files/open_posix.hpp"
 #include "platform/process/detail/proc_scan_posix.hpp"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #pragma once
-// open(2) as the POSIX files of this layer call it.
+// open(2) as the POSIX halves of the platform call it (files, and the
+// process part's scan of pipe holders).
 
 #include <sys/types.h>
 

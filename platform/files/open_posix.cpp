@@ -1,4 +1,4 @@
-#include "platform/files/detail/open_posix.hpp"
+#include "platform/files/open_posix.hpp"
 
 #include <fcntl.h>
 
