@@ -20,14 +20,15 @@ namespace platform {
 bool crash_report_available() noexcept;
 
 // Installs the handlers, once per process (later calls do nothing), and gives
-// the calling thread an alternate signal stack. Threads that start_thread
-// starts afterwards get theirs when they start.
+// the calling thread an alternate signal stack. Other threads get theirs by
+// holding a ThreadCrashScope.
 void install_crash_report();
 
-// Held by every thread that start_thread starts, for the thread's whole life:
-// once the report is installed, it gives the thread an alternate signal
-// stack, so that even a stack overflow can be reported. The stack is kept
-// for later threads when the thread ends.
+// Held by a thread for its whole life, from its first step: once the report
+// is installed, it gives the thread an alternate signal stack, so that even a
+// stack overflow can be reported. The stack is kept for later threads when
+// the thread ends. The thread part knows nothing of crashes: whoever starts a
+// thread that may fault hands it one.
 class ThreadCrashScope {
  public:
   ThreadCrashScope();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/crash/crash_report.hpp"
 #include "platform/crash/exception_type.hpp"
 #include "runner/core/test_failure.hpp"
 #include "runner/execution/interruption.hpp"
@@ -110,6 +111,8 @@ base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodyS
   auto buffer = std::make_shared<CaptureBuffer>();
   // The worker hands its copy of the test on to its result.
   auto started = platform::start_thread(std::string(test.entry.name), [settings, test, results, buffer]() mutable {
+    // An alternate signal stack, so that even the body's stack overflow is reported.
+    platform::ThreadCrashScope crash_scope;
     run_body(settings, std::move(test), *results, buffer);
   });
   if (started) return std::optional<platform::Thread>(std::move(started).value());

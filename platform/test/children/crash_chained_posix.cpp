@@ -22,7 +22,10 @@ int main() {
   action.sa_flags = SA_SIGINFO;
   ::sigaction(SIGSEGV, &action, nullptr);
   platform::install_crash_report();
-  auto worker = platform::start_thread("worker", [] { *null_pointer = 1; });
+  auto worker = platform::start_thread("worker", [] {
+    platform::ThreadCrashScope crash_scope;
+    *null_pointer = 1;
+  });
   if (worker) worker.value().join();
   return 3;
 }

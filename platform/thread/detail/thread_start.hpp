@@ -13,7 +13,7 @@ struct ThreadStart {
   bool failed = false;  // written by the thread, read after join
 };
 
-// The thread's life on the new thread: a crash scope, its name, then `fn`;
+// The thread's life on the new thread: its name, then `fn`;
 // an exception that leaves `fn` is noted in `failed`.
 void run_thread(ThreadStart& start);
 
