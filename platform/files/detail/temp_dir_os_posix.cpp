@@ -4,15 +4,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
-
-#include "platform/this_process/env.hpp"
 
 namespace platform {
 
+// TMPDIR, read here as GetTempPathW reads TMP and TEMP on Windows: the files
+// part stays below the one that holds this process's environment.
 std::filesystem::path os_temp_dir() {
-  auto tmpdir = env_var("TMPDIR");
-  return tmpdir && !tmpdir->empty() ? std::filesystem::path(*tmpdir) : "/tmp";
+  const char* tmpdir = std::getenv("TMPDIR");
+  return tmpdir != nullptr && *tmpdir != '\0' ? std::filesystem::path(tmpdir) : "/tmp";
 }
 
 Status create_one_dir(const std::filesystem::path& path) {
