@@ -11,6 +11,8 @@ set(failures "")
 
 # Writes a tree of files, each given as "path:included:included...", runs the
 # check on it and compares: `expected` is "ok" or a text its error must hold.
+# A .bzl file lists its entries one quoted path a line, as the runner's
+# public face does.
 function(check_tree name expected)
   set(root "${WORK_DIR}/${name}")
   file(REMOVE_RECURSE "${root}")
@@ -19,7 +21,11 @@ function(check_tree name expected)
     list(POP_FRONT parts path)
     set(text "")
     foreach(header IN LISTS parts)
-      string(APPEND text "#include \"${header}\"\n")
+      if(path MATCHES "\\.bzl$")
+        string(APPEND text "    \"${header}\",\n")
+      else()
+        string(APPEND text "#include \"${header}\"\n")
+      endif()
     endforeach()
     file(WRITE "${root}/${path}" "${text}")
   endforeach()
@@ -64,6 +70,51 @@ check_tree(test_includes_detail "runner/test/clock_test.cpp includes platform/pr
   "platform/process/detail/pipes.hpp"
   "runner/core/clock.hpp:base/result.hpp"
   "runner/test/clock_test.cpp:platform/process/detail/pipes.hpp")
+# The platform's parts are layers too: the files part stays below the one
+# that holds this process's environment.
+check_tree(platform_part_wrong_way "platform/files/temp_dir.cpp (platform/files) includes platform/this_process/env.hpp (platform/this_process)"
+  "platform/this_process/env.hpp"
+  "platform/this_process/env_windows.cpp:platform/this_process/env.hpp:platform/files/os_string.hpp"
+  "platform/files/os_string.hpp"
+  "platform/files/temp_dir.cpp:platform/this_process/env.hpp")
+# A part above another one may include its public headers, not its detail/;
+# the platform's tests may.
+check_tree(detail_of_another_part "platform/crash/crash_report.cpp includes platform/process/detail/groups.hpp, a private header of platform/process"
+  "platform/process/detail/groups.hpp"
+  "platform/process/started.hpp"
+  "platform/crash/crash_report.cpp:platform/process/started.hpp:platform/process/detail/groups.hpp")
+check_tree(platform_test_includes_detail ok
+  "platform/process/detail/groups.hpp"
+  "platform/process/groups.cpp:platform/process/detail/groups.hpp"
+  "platform/test/groups_test.cpp:platform/process/detail/groups.hpp")
+# A type that a public header holds is public itself.
+check_tree(public_header_includes_detail "platform/process/command.hpp, a public header, includes platform/process/detail/byte_buffer.hpp, a private one"
+  "platform/process/detail/byte_buffer.hpp"
+  "platform/process/command.hpp:platform/process/detail/byte_buffer.hpp")
+# Above the runner, only the runner's public face; the face holds what its
+# headers include of the runner.
+check_tree(suite_within_face ok
+  "runner/public_face.bzl:runner/runner.hpp:runner/core/test_entry.hpp"
+  "runner/core/test_entry.hpp"
+  "runner/runner.hpp:runner/core/test_entry.hpp"
+  "golden/review.cpp:runner/core/test_entry.hpp"
+  "tests/suite.cpp:runner/runner.hpp"
+  "golden/test/review_test.cpp:runner/execution/selection.hpp"
+  "runner/execution/selection.hpp")
+check_tree(golden_past_face "golden/review.cpp includes runner/execution/selection.hpp, which is not in the runner's public face"
+  "runner/public_face.bzl:runner/runner.hpp"
+  "runner/runner.hpp"
+  "runner/execution/selection.hpp"
+  "golden/review.cpp:runner/runner.hpp:runner/execution/selection.hpp")
+check_tree(suite_past_face "tests/suite.cpp includes runner/cli/help.hpp, which is not in the runner's public face"
+  "runner/public_face.bzl:runner/runner.hpp"
+  "runner/runner.hpp"
+  "runner/cli/help.hpp"
+  "tests/suite.cpp:runner/runner.hpp:runner/cli/help.hpp")
+check_tree(face_not_closed "runner/runner.hpp, in the runner's public face, includes runner/core/options.hpp, which is not"
+  "runner/public_face.bzl:runner/runner.hpp"
+  "runner/core/options.hpp"
+  "runner/runner.hpp:runner/core/options.hpp")
 # A factory that makes the writers and a writer that includes the factory.
 check_tree(circle "runner/report/factory -> runner/report/writer -> runner/report/factory"
   "runner/report/factory.hpp"

@@ -1,47 +1,20 @@
-# The layers of the code, lowest first. A source may include headers of its
-# own layer and of the layers below it, never of one above: a wrong-way
-# include fails here instead of growing into a cycle. Within a layer, the
-# files may not include each other in a circle either: a header and its
-# sources (x.hpp, x.cpp, x_posix.cpp) count as one unit, and the units'
-# includes must form no cycle.
+# The layers of the code (cmake/JuxLayers.cmake, lowest first). A source
+# may include headers of its own layer and of the layers below it, never of
+# one above: a wrong-way include fails here instead of growing into a cycle.
+# A folder's detail/ headers are its own: only its files and the tests
+# around it include them. Above the runner, only the runner's public face
+# (runner/public_face.bzl) is included, and the face includes nothing of the
+# runner outside it. Within a layer, the files may not include each other in
+# a circle either: a header and its sources (x.hpp, x.cpp, x_posix.cpp)
+# count as one unit, and the units' includes must form no cycle.
 #   cmake -D SOURCE_DIR=<project root> -P e2e/include_layers_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(layers
-  base                      # the result type, shared by everything
-  text                      # UTF-8, display and debug forms, integers
-  platform                  # the operating system
-  runner/core               # test entries, options, events, failures
-  runner/report/encode      # JSON, XML, CDATA and seconds texts
-  runner/cli                # option table, argument split, settings, help
-  runner/terminal/terminfo  # compiled terminal descriptions
-  runner/terminal           # the terminal object and its back ends
-  runner/failure            # capture, abort report, failure hook
-  runner/execution          # selection, the loops, outcomes
-  runner/report             # report writers, summary, listing, log file
-  runner                    # runner_entry and run_console
-  runner/synthetic          # suites built on the runner
-  golden                    # the golden library: goldens, tools, review
-  tests                     # the golden suite
-)
-# Tests and benchmarks of a layer may include anything.
-set(unlayered_folder_regex "(^|/)test(/|$)")
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/JuxLayers.cmake")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR not set")
 endif()
-
-# The layer of a folder: its own entry, else that of the nearest folder above.
-function(layer_of folder out)
-  while(TRUE)
-    list(FIND layers "${folder}" index)
-    if(NOT index EQUAL -1 OR NOT folder MATCHES "/")
-      set(${out} ${index} PARENT_SCOPE)
-      return()
-    endif()
-    string(REGEX REPLACE "/[^/]*$" "" folder "${folder}")
-  endwhile()
-endfunction()
 
 # The unit of a file: its path without the extension and the platform suffix.
 function(unit_of file out)
@@ -50,6 +23,9 @@ function(unit_of file out)
   set(${out} "${unit}" PARENT_SCOPE)
 endfunction()
 
+jux_runner_face("${SOURCE_DIR}" face)
+list(FIND JUX_LAYERS "${JUX_RUNNER_LAYER}" runner_layer)
+
 set(violations "")
 set(checked 0)
 set(units "")
@@ -57,10 +33,10 @@ foreach(top base text platform runner golden tests)
   file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.cpp" "${SOURCE_DIR}/${top}/*.hpp")
   foreach(source IN LISTS sources)
     get_filename_component(folder "${source}" DIRECTORY)
-    if(folder MATCHES "${unlayered_folder_regex}")
+    if(folder MATCHES "${JUX_UNLAYERED_FOLDER_REGEX}")
       continue()
     endif()
-    layer_of("${folder}" own)
+    jux_layer_of("${folder}" own)
     unit_of("${source}" unit)
     list(APPEND units "${unit}")
     file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -70,7 +46,7 @@ foreach(top base text platform runner golden tests)
       if(header_folder STREQUAL "")
         continue()
       endif()
-      layer_of("${header_folder}" theirs)
+      jux_layer_of("${header_folder}" theirs)
       if(theirs EQUAL -1)
         continue()
       endif()
@@ -80,23 +56,56 @@ foreach(top base text platform runner golden tests)
         list(APPEND "deps_${unit}" "${their_unit}")
       endif()
       if(theirs GREATER own)
-        list(GET layers ${own} own_name)
-        list(GET layers ${theirs} their_name)
+        list(GET JUX_LAYERS ${own} own_name)
+        list(GET JUX_LAYERS ${theirs} their_name)
         string(APPEND violations "\n  ${source} (${own_name}) includes ${header} (${their_name})")
+      elseif(own GREATER runner_layer AND header MATCHES "^runner/" AND NOT header IN_LIST face)
+        string(APPEND violations "\n  ${source} includes ${header}, which is not in the runner's public face")
       endif()
     endforeach()
   endforeach()
 endforeach()
 
-# Each platform folder's detail/ headers are its own: nothing outside the
-# platform includes them, tests and tools included.
-foreach(top base text runner golden tests tool test_support e2e bench fuzz)
+# The face holds what its headers include of the runner.
+foreach(header IN LISTS face)
+  if(EXISTS "${SOURCE_DIR}/${header}")
+    file(STRINGS "${SOURCE_DIR}/${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"runner/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      if(NOT included IN_LIST face)
+        string(APPEND violations "\n  ${header}, in the runner's public face, includes ${included}, which is not")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+# A folder's detail/ headers are its own: included by the files below that
+# folder (its public headers excepted) and by the tests of a folder that
+# holds it (platform/test/ for platform/process/detail/), from nowhere else,
+# tools and tests included.
+foreach(top base text platform runner golden tests tool test_support e2e bench fuzz)
   file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.cpp" "${SOURCE_DIR}/${top}/*.hpp")
   foreach(source IN LISTS sources)
-    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/.*/detail/")
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/detail/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-      string(APPEND violations "\n  ${source} includes ${header}, a private header of the platform")
+      string(REGEX REPLACE "/detail/.*" "" owner "${header}")
+      string(FIND "${source}" "${owner}/" at)
+      if(at EQUAL 0)
+        # What a public header holds is public: it includes no detail/.
+        if(source MATCHES "\\.hpp$" AND NOT source MATCHES "(^|/)(detail|test)/")
+          string(APPEND violations "\n  ${source}, a public header, includes ${header}, a private one")
+        endif()
+        continue()
+      endif()
+      string(REGEX MATCH "^(.*)/test/" tests "${source}")
+      if(tests)
+        string(FIND "${owner}/" "${CMAKE_MATCH_1}/" at)
+        if(at EQUAL 0)
+          continue()
+        endif()
+      endif()
+      string(APPEND violations "\n  ${source} includes ${header}, a private header of ${owner}")
     endforeach()
   endforeach()
 endforeach()
@@ -105,8 +114,8 @@ if(checked EQUAL 0)
   message(FATAL_ERROR "no includes found under ${SOURCE_DIR}")
 endif()
 if(violations)
-  string(REPLACE ";" " < " order "${layers}")
-  message(FATAL_ERROR "includes against the layer order (${order}) or into the platform's detail/:${violations}")
+  string(REPLACE ";" " < " order "${JUX_LAYERS}")
+  message(FATAL_ERROR "includes against the layer order (${order}), into a folder's detail/ or past the runner's public face:${violations}")
 endif()
 
 # Cycles between units: take away, again and again, every unit whose includes
@@ -154,4 +163,6 @@ if(left)
   message(FATAL_ERROR "files that include each other in a circle (a unit is x.hpp with its sources):\n  ${cycle}")
 endif()
 list(LENGTH units unit_count)
-message(STATUS "${checked} includes follow the layer order; ${unit_count} units include each other without cycles")
+list(LENGTH face face_count)
+message(STATUS "${checked} includes follow the layer order; ${unit_count} units include each other without cycles; "
+               "${face_count} headers make the runner's public face")
