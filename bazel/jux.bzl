@@ -1,4 +1,6 @@
-"""Sources and compiler options shared by the project's Bazel targets."""
+"""Sources, compiler options and the parts shared by the project's Bazel targets."""
+
+load("@rules_cc//cc:defs.bzl", "cc_library")
 
 # The warnings of the CMake build (its jux_warnings target): designated
 # initializers leave the other members at their defaults on purpose.
@@ -46,3 +48,19 @@ def jux_sources(dirs, exclude = []):
 
 def jux_headers(dirs):
     return native.glob([d + "/*.hpp" for d in dirs], allow_empty = True)
+
+def jux_part(name, folder, deps = [], **kwargs):
+    """A part of the layered code: the files of `folder`, its detail/ private.
+
+    The headers at the top of the folder are the part's own public ones; those
+    of folder/detail/ are sources, which only the part itself may include.
+    `deps` are the parts that its files include.
+    """
+    cc_library(
+        name = name,
+        srcs = jux_sources([folder, folder + "/detail"]) + jux_headers([folder + "/detail"]),
+        hdrs = jux_headers([folder]),
+        copts = JUX_COPTS,
+        deps = deps,
+        **kwargs
+    )
