@@ -76,13 +76,16 @@ shard_names() {
   for ((i = $1; i < ${#names[@]}; i += shards)); do echo "${names[i]}"; done
 }
 # A JUnit document with its test cases in name order and no times: the order
-# is that of completion, and the times vary.
+# is that of completion, and the times vary, the suite's own and the moment
+# it started among them.
 normalized_junit() {
   python3 - "$1" <<'PY'
 import sys
 import xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 for suite in root.iter("testsuite"):
+    suite.attrib.pop("time", None)
+    suite.attrib.pop("timestamp", None)
     cases = [c for c in suite if c.tag == "testcase"]
     for c in cases:
         suite.remove(c)
