@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The golden settings stop on exactly what their parts stop on.
   constexpr std::string_view kUnusedValues[] = {"warn", "fail"};
-  const auto golden = g::read_settings();
+  const auto golden = g::read_workflow_settings();
   const auto review = s::on_off(g::kReview), bless = s::on_off(g::kBless);
   const bool parts_ok = bless.ok() && s::on_off(g::kDiff).ok() && s::positive_seconds(g::kToolTimeout).ok() &&
                         s::path(g::kActualDir, "a folder path").ok() && s::one_of(g::kUnusedGoldens, kUnusedValues).ok() &&
