@@ -23,6 +23,11 @@ struct Command {
   std::vector<std::pair<std::string, std::string>> env;
   // How long the run may take, output pipes drained included; none: no limit.
   std::optional<std::chrono::nanoseconds> timeout;
+  // What run_captured writes to its standard input before closing it;
+  // empty: closed at once.
+  std::string input;
+  // The folder it starts in, in os_string form; empty: this process's own.
+  std::string working_dir;
 };
 
 // How a process ended: its exit code, or nothing when a signal ended it.

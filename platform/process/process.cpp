@@ -97,6 +97,38 @@ class Readers {
   std::thread out_, err_;
 };
 
+// Writes a run's input to the child's standard input and closes it, on a
+// thread of its own; a child that exits without reading it all ends the
+// write, which is no failure of the run. Joined on every way out.
+class InputWriter {
+ public:
+  explicit InputWriter(std::string_view input) : input_(input) {}
+  InputWriter(const InputWriter&) = delete;
+  InputWriter& operator=(const InputWriter&) = delete;
+  ~InputWriter() { join(); }
+
+  // Without input `write_end` is closed at once.
+  Status start(Handle write_end) {
+    if (input_.empty()) return {};
+    try {
+      thread_ = std::thread([this, end = std::move(write_end)]() mutable {
+        (void)write_to_child(end.get(), input_);
+        end.reset();
+      });
+    } catch (const std::system_error&) {
+      return IoError::from_kind(IoErrorKind::WouldBlock);
+    }
+    return {};
+  }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::string_view input_;
+  std::thread thread_;
+};
+
 // A limit of decades means none: no deadline past what the clocks can count.
 Clock::time_point deadline_after(std::chrono::nanoseconds limit) {
   constexpr std::chrono::hours kDecades{24 * 365 * 50};
@@ -135,8 +167,17 @@ Result<CapturedRun> run_captured(const Command& command) {
     readers.join();
     return started.error();
   }
-  // Nothing is written to the child's input: it reads end of file at once.
-  in.value().write.reset();
+  // Without input the child reads end of file at once; with it, a thread of
+  // its own writes it, so that a child that reads nothing (or not yet)
+  // never holds up the drain, the time limit or the reaping. Until the
+  // child holds the read end, closing ours ends the writer.
+  InputWriter input(command.input);
+  if (auto started = input.start(std::move(in.value().write)); !started) {
+    out.value().write.reset();
+    err.value().write.reset();
+    readers.join();
+    return started.error();
+  }
   auto child =
       Child::start(command, std::move(in.value().read), std::move(out.value().write), std::move(err.value().write));
   if (!child) {
@@ -157,6 +198,7 @@ Result<CapturedRun> run_captured(const Command& command) {
   // own, so an interruption still ends what the program left holding them.
   readers.join();
   auto status = child.value().wait();
+  input.join();
   if (!in_time) return in_time.error();
   if (!in_time.value()) return timed_out_error(*command.timeout);
   if (!status) return status.error();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,27 @@ TEST(RunCaptured, StandardInputIsAtEndOfFile) {
   auto run = run_ok({.program = child("echo_stdin")});
   EXPECT_EQ(run.status.code, 0);
   EXPECT_EQ(run.stdout_bytes.view(), "");
+}
+
+// The input is written whole, also past what a pipe holds, and then closed.
+TEST(RunCaptured, InputIsWrittenThenClosed) {
+  const std::string input = "line one\n" + std::string(1 << 20, 'x') + "\nend";
+  auto run = run_ok({.program = child("echo_stdin"), .input = input});
+  EXPECT_EQ(run.status.code, 0);
+  EXPECT_EQ(run.stdout_bytes.view(), input);
+}
+
+// A child that reads none of its input still ends its run.
+TEST(RunCaptured, InputThatIsNotReadEndsNothing) {
+  auto run = run_ok({.program = child("exit_code"), .args = {"4"}, .input = std::string(1 << 20, 'x')});
+  EXPECT_EQ(run.status.code, 4);
+}
+
+TEST(RunCaptured, StartsInTheWorkingFolder) {
+  const std::filesystem::path dir = std::filesystem::path(JUX_CHILD_DIR);
+  auto run = run_ok({.program = child("report"), .args = {"cwd"}, .working_dir = dir.string()});
+  EXPECT_EQ(std::filesystem::path(std::string(run.stdout_bytes.view().substr(0, run.stdout_bytes.view().size() - 1))),
+            std::filesystem::canonical(dir));
 }
 
 // Every argument reaches the program as it is: on Windows through the

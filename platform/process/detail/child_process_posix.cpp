@@ -102,8 +102,8 @@ class SpawnSetup {
   // missing) and nothing else, every signal at its default disposition and
   // nothing blocked, whatever the suite itself ignores, blocks or holds
   // open. It leads a process group of its own, so that everything it starts
-  // can be signalled at once.
-  int prepare(const Handle& in, const Handle& out, const Handle& err) {
+  // can be signalled at once. It starts in `working_dir` unless that is empty.
+  int prepare(const Handle& in, const Handle& out, const Handle& err, const std::string& working_dir) {
     sigset_t all, none;
     sigfillset(&all);
     sigemptyset(&none);
@@ -119,7 +119,9 @@ class SpawnSetup {
       }
       ++target;
     }
-    return ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+    if (int rc = ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3)) return rc;
+    if (working_dir.empty()) return 0;
+    return ::posix_spawn_file_actions_addchdir_np(&actions_, working_dir.c_str());
   }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
   const posix_spawnattr_t* attr() const { return &attr_; }
@@ -193,7 +195,7 @@ Result<Child> Child::start(const Command& command, Handle in, Handle out, Handle
   std::vector<char*> argv = pointers(image.value().args);
   std::vector<char*> envp = pointers(image.value().env);
   SpawnSetup setup;
-  if (int rc = setup.prepare(in, out, err)) return IoError::os(rc);
+  if (int rc = setup.prepare(in, out, err, command.working_dir)) return IoError::os(rc);
 
   auto state = std::make_unique<State>();
   // Started and tracked within the gate, so that an interruption's clean-up

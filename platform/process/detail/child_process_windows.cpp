@@ -187,6 +187,7 @@ Result<Child> Child::start(const Command& command, Handle in, Handle out, Handle
   }
   std::wstring line = wide(windows_command_line(command.program, command.args));
   std::wstring environment = environment_block(command);
+  const std::wstring working_dir = wide(command.working_dir);
 
   // Started and tracked within the gate, so that an interruption's clean-up
   // sees every program it must end.
@@ -206,7 +207,8 @@ Result<Child> Child::start(const Command& command, Handle in, Handle out, Handle
   startup.hStdError = child_err.get();
   PROCESS_INFORMATION info{};
   if (!::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, environment.data(), nullptr, &startup, &info)) {
+                        CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, environment.data(),
+                        working_dir.empty() ? nullptr : working_dir.c_str(), &startup, &info)) {
     return IoError::last_os_error();
   }
   Handle thread(info.hThread);

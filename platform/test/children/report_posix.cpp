@@ -1,6 +1,7 @@
 // Prints what it was started with, one item a line:
 //   report args A B      "arg:A", "arg:B"
 //   report env NAME...   "NAME=value" or "NAME unset"
+//   report cwd           the folder it runs in
 //   report fds           each open descriptor number
 //   report signals       "ignored:<n>" and "blocked:<n>" for each such signal
 //   report group         its process group id
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   if (mode == "args") {
     for (int i = 2; i < argc; ++i) std::printf("arg:%s\n", argv[i]);
+  } else if (mode == "cwd") {
+    std::printf("%s\n", std::filesystem::current_path().string().c_str());
   } else if (mode == "env") {
     for (int i = 2; i < argc; ++i) {
       const char* v = std::getenv(argv[i]);

@@ -1,11 +1,13 @@
 // Prints what it was started with, one item a line:
 //   report args A B      "arg:A", "arg:B", as the C runtime split the command line
 //   report env NAME...   "NAME=value" or "NAME unset"
+//   report cwd           the folder it runs in
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   if (mode == "args") {
     for (int i = 2; i < argc; ++i) std::printf("arg:%s\n", argv[i]);
+  } else if (mode == "cwd") {
+    std::printf("%s\n", std::filesystem::current_path().string().c_str());
   } else if (mode == "env") {
     for (int i = 2; i < argc; ++i) {
       const char* v = std::getenv(argv[i]);
