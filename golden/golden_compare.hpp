@@ -6,6 +6,8 @@
 // comparison is explained by a line diff.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,22 @@ namespace golden {
 struct BlessFailure {
   std::string message;
 };
+
+// How one golden file is judged, and what bless writes in its place: the
+// actual value as it reads in a golden, which may depend on the golden it
+// replaces (null when that is missing or unreadable). Review and actual
+// outputs take the same bytes.
+struct GoldenCheck {
+  std::function<bool(std::string_view golden)> matches;
+  std::function<std::string(const std::string* old_golden)> rewrite;
+};
+
+// True when the comparison of the golden file at `path` (noted as read by
+// the caller), for a value that the run `out` gave, is settled by bless;
+// `golden_case` names it in review, `exit_code` says it holds an exit code.
+base::Result<bool, BlessFailure> settle_golden(GoldenRun& run, const platform::CapturedRun& out,
+                                               std::string_view golden_case, const std::filesystem::path& path,
+                                               bool exit_code, const GoldenCheck& check);
 
 // True when the comparison of the exit code of `out` with <case>.exitcode is
 // settled: bless wrote the golden, or found it already holding that code.
@@ -38,6 +56,8 @@ struct Explanation {
   std::string text;
   runner::TextMarks marks;
 };
+// The line diff of the golden at `path`, holding `expected`, against `actual`.
+Explanation line_diff(const std::filesystem::path& path, std::string_view expected, std::string_view actual);
 // With JUX_DIFF, when `actual` differs from `expected`, the golden's content.
 std::optional<Explanation> explain_stdout(const GoldenRun& run, std::string_view golden_case,
                                           std::string_view expected, std::string_view actual);
