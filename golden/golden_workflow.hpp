@@ -21,6 +21,7 @@ class Workflow {
   runner::RunHooks hooks();
   // The run that the hooks started; test bodies run only after it started.
   GoldenRun& run() { return *run_; }
+  const SuiteDescription& suite() const { return suite_; }
 
  private:
   runner::RunStatus start_run();

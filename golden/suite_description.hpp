@@ -28,6 +28,9 @@ struct SuiteDescription {
   std::function<ToolEnvironment(const std::filesystem::path& home, const std::filesystem::path& tool)>
       tool_environment;
   std::vector<HomeFile> home_files;  // what a fresh sandbox home holds
+  // What a test's name is made of before its golden case: the scenario file
+  // <case>.toml in the golden folder is the test <test_prefix><case>.
+  std::string test_prefix;
 };
 
 }  // namespace golden

@@ -56,6 +56,7 @@ golden::SuiteDescription jux_suite(const std::filesystem::path& root) {
       .tool_variable = "JUX_BINARY",
       .tool_environment = tool_environment,
       .home_files = {{".claude/settings.json", std::move(settings)}},
+      .test_prefix = "golden_",
   };
 }
 

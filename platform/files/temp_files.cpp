@@ -30,7 +30,7 @@ void remove_temp_files_for_good() {
     // same (on Windows once the writer closes it), and the writer's rename
     // then fails, leaving the target as it was.
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove_all(path, ignored);  // a folder written whole, too
   }
 }
 
