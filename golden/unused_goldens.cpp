@@ -34,7 +34,11 @@ runner::RunEndNote unused_goldens_note(const GoldenRun& run, const runner::RunEn
   std::vector<std::string> unused;
   const std::set<std::filesystem::path> read = run.goldens_read();
   for (const auto& entry : entries.value()) {
-    if (!entry.is_dir && !read.contains(entry.name)) unused.push_back(text::display_path(dir / entry.name));
+    // Scenario files are the tests themselves; of the folders only a
+    // scenario's home tree is a golden.
+    if (entry.name.extension() == ".toml") continue;
+    if (entry.is_dir && entry.name.extension() != ".home") continue;
+    if (!read.contains(entry.name)) unused.push_back(text::display_path(dir / entry.name));
   }
   if (unused.empty()) return {};
   std::sort(unused.begin(), unused.end());
