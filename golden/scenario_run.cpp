@@ -112,7 +112,7 @@ class ScenarioBody {
     if (step.exit_code) check_exit_code(step, out);
     if (step.stdout_) check_output(step, out, {".stdout", "standard output", out.stdout_bytes.view()});
     if (step.stderr_) check_output(step, out, {".stderr", "standard error", out.stderr_bytes.view()});
-    const std::string err = stderr_text(out);
+    const std::string err(stderr_text(out).view());
     for (const std::string& marker : step.stderr_contains) {
       if (err.find(marker) == std::string::npos) {
         fail(step.header, "run " + step.id + ": standard error should contain '" + marker + "', got: " + err);
@@ -124,7 +124,7 @@ class ScenarioBody {
 
   // The run's standard error, after a failure about another of its results.
   static std::string stderr_shown(const ScenarioRun& step, const platform::CapturedRun& out) {
-    const std::string err = stderr_text(out);
+    const std::string err(stderr_text(out).view());
     std::string shown = "standard error of run " + step.id + ":";
     if (err.empty()) return shown + " (empty)\n";
     return shown + "\n" + err + (err.ends_with('\n') ? "" : "\n");
