@@ -388,5 +388,16 @@ TEST_F(Scenarios, RetriesShardsAndTimeLimits) {
   EXPECT_EQ(shard.out, "golden_deliver: test\ngolden_list_empty: test\ngolden_slow: test\ngolden_unknown_cmd: test\n");
 }
 
+// The README's example, copied into the golden folder, passes against the
+// stand-in tool as it is shipped.
+TEST_F(Scenarios, TheShippedExamplePasses) {
+  fs::copy_file(e2e::stand_in_tool(), e2e::fixture_root() / "target/debug/jux", fs::copy_options::overwrite_existing);
+  for (const auto& entry : fs::directory_iterator(e2e::source_dir() / "examples/scenarios")) {
+    fs::copy(entry.path(), golden_dir() / entry.path().filename(), fs::copy_options::recursive);
+  }
+  auto r = run({"golden_listener_lifecycle"});
+  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_listener_lifecycle"}, 9));
+}
+
 }  // namespace
 }  // namespace golden_e2e
