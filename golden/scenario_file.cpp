@@ -133,7 +133,8 @@ base::Result<ScenarioRun, ScenarioError> read_run(const toml::node& node, std::s
   run.id = std::to_string(position);
   bool has_args = false;
   for (auto&& [name, value] : *table) {
-    const auto key = std::find_if(run_keys().begin(), run_keys().end(), [&](const RunKey& k) { return k.name == name.str(); });
+    const std::string_view word = name.str();
+    const auto key = std::find_if(run_keys().begin(), run_keys().end(), [&](const RunKey& k) { return k.name == word; });
     if (key == run_keys().end()) {
       return Failed{{point(name.source()), "unknown key '" + std::string(name.str()) + "' in [[run]]"}};
     }

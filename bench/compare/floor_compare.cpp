@@ -36,8 +36,35 @@ const std::string kFloodBytes = std::to_string(200ul << 20);
 
 std::string floor_program(const char* name) { return std::string(kFloors) + "/" + name; }
 
+// A suite root holding the nine's golden files and 1,000 scenario files of
+// one run each (`list`) with their golden files, and the stand-in tool:
+// made afresh for each comparison, for the suite rooted there.
+constexpr int kScenarioFiles = 1000;
+void make_scenario_root() {
+  namespace fs = std::filesystem;
+  const fs::path root = BENCH_SCENARIO_ROOT;
+  fs::remove_all(root);
+  const fs::path golden = root / "tests/golden/jux";
+  fs::create_directories(golden);
+  fs::create_directories(root / "target/debug");
+  fs::copy_file(BENCH_TOOL, root / "target/debug/jux");
+  for (const auto& entry : fs::directory_iterator(BENCH_GOLDEN_DIR)) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), golden / entry.path().filename());
+  }
+  auto write = [](const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+  for (int i = 0; i < kScenarioFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "b%04d", i);
+    write(golden / (std::string(name) + ".toml"), "[[run]]\nargs = [\"list\"]\n");
+    write(golden / (std::string(name) + ".1.exitcode"), "0\n");
+    write(golden / (std::string(name) + ".1.stdout"), "listeners: 0\n");
+    write(golden / (std::string(name) + ".1.stderr"), "No online listeners. Pass --all to include offline.\n");
+  }
+}
+
 struct Subjects {
   std::string golden_jux = BENCH_GOLDEN_JUX;
+  std::string scenario_suite = BENCH_SCENARIO_SUITE;
   std::string synthetic_suite = BENCH_SYNTHETIC_SUITE;
   std::string capture_flood = BENCH_CAPTURE_FLOOD;
 };
@@ -78,6 +105,17 @@ std::vector<Measure> measures(const Subjects& subjects) {
                    {{floor_program("empty_program")}},
                    40,
                    1.0});
+  table.push_back({"1,000 scenario files of one run each, 2 at a time",
+                   "1,000 starts of the same stand-in tool with threads, pipes and temporary folders",
+                   {{subjects.scenario_suite, "--test-threads", "2", "golden_b"}},
+                   {{floor_program("process_floor"), "2", BENCH_TOOL, "1000", "list"}},
+                   10,
+                   1.1});
+  table.push_back({"golden_jux --list, 1,000 scenario files", "golden_jux --list, the nine alone",
+                   {{subjects.scenario_suite, "--list"}},
+                   {{subjects.golden_jux, "--list"}},
+                   40,
+                   1.5});
   const char* const kProcessFloor = "12 starts of the same stand-in tool with threads, pipes and temporary folders";
   table.push_back({"the nine scenarios, 2 at a time",
                    kProcessFloor,
@@ -235,8 +273,8 @@ int main(int argc, char** argv) {
       // A build's own suite root, where it has one, holds the suite that
       // starts that build's tool.
       const std::string rooted = dir + "/suite_root/golden_jux";
-      subjects = {std::filesystem::exists(rooted) ? rooted : dir + "/golden_jux", dir + "/synthetic_suite",
-                  dir + "/capture_flood"};
+      subjects = {std::filesystem::exists(rooted) ? rooted : dir + "/golden_jux", dir + "/golden_jux_scenarios",
+                  dir + "/synthetic_suite", dir + "/capture_flood"};
     } else if (arg.starts_with("--")) {
       std::fprintf(stderr, "floor_compare: unknown option %s\n", argv[i]);
       return 2;
@@ -249,6 +287,7 @@ int main(int argc, char** argv) {
       "peak MiB | floor peak MiB | goal |\n");
   std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
   bool ok = true;
+  make_scenario_root();
   const std::vector<Measure> table = measures(subjects);
   std::vector<Row> rows;
   for (const Measure& m : table) {

@@ -2,8 +2,10 @@
 // on a bare thread in a temporary folder of its own holding the same settings
 // file, each run on three pipes with both outputs drained into memory by a
 // bare thread each, the folder removed at the end. No runner, no report, no checks.
+// With COUNT and arguments, COUNT tests of one run each of the tool with those
+// arguments instead (the floor of as many scenario files).
 //
-//   process_floor AT_ONCE TOOL
+//   process_floor AT_ONCE TOOL [COUNT ARG...]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,7 +31,7 @@ struct Run {
 };
 
 // The nine tests' runs, as the golden suite makes them.
-const std::vector<std::vector<Run>> kTests = {
+std::vector<std::vector<Run>> tests = {
     {{{"cleanup-session"}}},
     {{{"setup", "recvr"}}, {{}, "echo 'hello world' | {} deliver recvr senderid"}, {{"stop", "recvr"}}},
     {{{}, "echo 'msg' | {} deliver nosuchid fromid"}},
@@ -106,9 +108,13 @@ bool run_test(const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: process_floor AT_ONCE TOOL\n", stderr);
+  if (argc < 3 || argc == 4) {
+    std::fputs("usage: process_floor AT_ONCE TOOL [COUNT ARG...]\n", stderr);
     return 2;
+  }
+  if (argc > 4) {
+    const std::vector<Run> one{{std::vector<std::string>(argv + 4, argv + argc)}};
+    tests.assign(std::strtoul(argv[3], nullptr, 10), one);
   }
   const unsigned long at_once = std::strtoul(argv[1], nullptr, 10);
   tool = argv[2];
@@ -118,8 +124,8 @@ int main(int argc, char** argv) {
   std::vector<std::thread> threads;
   for (unsigned long t = 0; t < at_once; ++t) {
     threads.emplace_back([&] {
-      for (std::size_t i; (i = next++) < kTests.size();) {
-        if (!run_test(kTests[i])) ok = false;
+      for (std::size_t i; (i = next++) < tests.size();) {
+        if (!run_test(tests[i])) ok = false;
       }
     });
   }
