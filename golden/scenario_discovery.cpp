@@ -5,7 +5,6 @@
 #include "golden/scenario_file.hpp"
 #include "platform/files/dir_entries.hpp"
 #include "platform/files/file_io.hpp"
-#include "platform/files/path_kind.hpp"
 #include "text/debug_form.hpp"
 
 namespace golden {
@@ -67,11 +66,12 @@ base::Result<std::vector<ScenarioFile>, std::string> discover_scenarios(const Su
     if (!valid_scenario_name(file.golden_case)) {
       return Failed{failure(file, "its name may hold only a-z, 0-9 and _ before .toml")};
     }
-    // Looked at before it is read: a FIFO would wait for a writer for ever.
-    auto kind = platform::target_kind(file.path);
-    if (kind && kind.value() != platform::PathKind::Regular) return Failed{failure(file, "it is not a regular file")};
-    auto text = kind ? platform::read_file(file.path) : platform::Result<std::string>(kind.error());
-    if (!text) return Failed{failure(file, "cannot be read: " + text.error().display())};
+    // Refused unread when it is no regular file: a FIFO would wait for a writer for ever.
+    auto text = platform::read_regular_file(file.path);
+    if (!text) {
+      if (text.error().kind() == platform::IoErrorKind::InvalidInput) return Failed{failure(file, "it is not a regular file")};
+      return Failed{failure(file, "cannot be read: " + text.error().display())};
+    }
     measure(file, text.value());
     if (text.value().find("ignore") != std::string::npos) file.ignore = ignore_reason(text.value());
     files.push_back(std::move(file));

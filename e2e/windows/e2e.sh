@@ -405,5 +405,33 @@ else
 fi
 expect "no sandbox home left after the JUnit files" "" "$(left_behind)"
 
+# Scenario files: the shipped example (with its home tree) passes and is
+# blessed as on Linux; native paths with backslashes match the
+# placeholders, what follows them read slashed; a bad file names its place
+# with backslashes.
+reset_fixture
+golden="$fixture/tests/golden/jux"
+cp -R "$src/examples/scenarios/." "$golden/"
+out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_listener_lifecycle); status=$?
+expect "scenario file: the shipped example passes" "0" "$status"
+rm -rf "$golden/listener_lifecycle.home" "$golden/listener_lifecycle.list.stdout"
+JUX_BLESS=1 suite "$build/golden_jux_fixture.exe" --exact golden_listener_lifecycle >/dev/null
+expect "scenario file: bless writes what Linux wrote" "" \
+  "$(diff -r "$src/examples/scenarios" "$golden" | grep -v '^Only in ')"
+printf '[[run]]\nargs = ["env", "HOME", "KVO_HOME", "JUX"]\ncompare = ["stdout"]\n[[run]]\nargs = ["cwd"]\ncompare = ["stdout"]\n' \
+  > "$golden/paths.toml"
+printf 'HOME=[HOME]\nKVO_HOME=[HOME]/.kvo\nJUX=[TOOL]\n' > "$golden/paths.1.stdout"
+printf '[HOME]\n' > "$golden/paths.2.stdout"
+out=$(JUX_BINARY=$(windows_path "$build/platform/test/children/report.exe") \
+  suite "$build/golden_jux_fixture.exe" --exact golden_paths); status=$?
+expect "scenario file: backslashed paths match the placeholders" "0" "$status"
+[[ $status == 0 ]] || printf '%s\n' "$out" | head -30
+printf '[[run]]\nargs = "x"\n' > "$golden/bad.toml"
+out=$(suite "$build/golden_jux_fixture.exe" --exact golden_bad | scrub)
+expect_match "scenario file: a bad file's place" \
+  "panicked at tests\\\\golden\\\\jux\\\\bad\\.toml:2:8:
+tests\\\\golden\\\\jux\\\\bad\\.toml:2:8: 'args' must be a list of strings" "$out"
+expect "no sandbox home left after the scenario files" "" "$(left_behind)"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"

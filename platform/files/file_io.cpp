@@ -46,12 +46,8 @@ Status write_opened(const std::filesystem::path& path, OpenFor use, std::string_
   return write_all(file.value().get(), bytes);
 }
 
-}  // namespace
-
-Result<std::string> read_file(const std::filesystem::path& path) {
-  auto opened = open_file(path, OpenFor::Read);
-  if (!opened) return opened.error();
-  const Handle& file = opened.value();
+// Every byte of the open file, read to its end.
+Result<std::string> read_opened(const Handle& file) {
   std::string bytes;
   bytes.reserve(file_size_hint(file.get()));
   char buffer[64 * 1024];
@@ -61,6 +57,20 @@ Result<std::string> read_file(const std::filesystem::path& path) {
     if (n.value() == 0) return bytes;
     bytes.append(buffer, n.value());
   }
+}
+
+}  // namespace
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  auto opened = open_file(path, OpenFor::Read);
+  if (!opened) return opened.error();
+  return read_opened(opened.value());
+}
+
+Result<std::string> read_regular_file(const std::filesystem::path& path) {
+  auto opened = open_regular(path);
+  if (!opened) return opened.error();
+  return read_opened(opened.value());
 }
 
 Status write_file(const std::filesystem::path& path, std::string_view bytes) {

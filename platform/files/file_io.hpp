@@ -11,6 +11,11 @@ namespace platform {
 
 // Every byte of the file.
 Result<std::string> read_file(const std::filesystem::path& path);
+// Every byte of a regular file (or one a link leads to); anything else (a
+// FIFO, a device, a folder) is refused unread with InvalidInput "it is not
+// a regular file". On POSIX the file is opened once and looked at through
+// that descriptor, in fewer system calls than a look and a read.
+Result<std::string> read_regular_file(const std::filesystem::path& path);
 // Creates or truncates the file and writes every byte, resuming after
 // interrupted or partial writes.
 Status write_file(const std::filesystem::path& path, std::string_view bytes);

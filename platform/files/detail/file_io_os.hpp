@@ -26,6 +26,12 @@ enum class OpenFor {
 // for WriteExisting.
 Result<Handle> open_file(const std::filesystem::path& path, OpenFor use);
 
+// Opens a regular file (or one a link leads to) for reading; anything else
+// (a FIFO, a device, a folder) is refused unopened or unread, with
+// InvalidInput "it is not a regular file". POSIX looks at what it opened,
+// without waiting for a FIFO's writer; Windows looks first.
+Result<Handle> open_regular(const std::filesystem::path& path);
+
 // The size of the open file, for the room to reserve; 0 when unknown.
 std::size_t file_size_hint(NativeHandle file);
 

@@ -63,6 +63,15 @@ Result<Handle> open_file(const std::filesystem::path& path, OpenFor use) {
   return file;
 }
 
+Result<Handle> open_regular(const std::filesystem::path& path) {
+  Handle file(open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK));
+  if (!file.valid()) return IoError::last_os_error();
+  struct stat st;
+  if (::fstat(file.get(), &st) != 0) return IoError::last_os_error();
+  if (!S_ISREG(st.st_mode)) return IoError::with_message(IoErrorKind::InvalidInput, "it is not a regular file");
+  return file;
+}
+
 std::size_t file_size_hint(NativeHandle file) {
   struct stat st;
   return ::fstat(file, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;

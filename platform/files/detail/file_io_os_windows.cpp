@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "platform/files/path_kind.hpp"
 #include "platform/windows_api.hpp"
 
 namespace platform {
@@ -31,6 +32,13 @@ Result<Handle> open_file(const std::filesystem::path& path, OpenFor use) {
       ::CreateFileW(path.c_str(), open.access, kShareAll, nullptr, open.disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return IoError::last_os_error();
   return file;
+}
+
+Result<Handle> open_regular(const std::filesystem::path& path) {
+  auto kind = target_kind(path);
+  if (!kind) return kind.error();
+  if (kind.value() != PathKind::Regular) return IoError::with_message(IoErrorKind::InvalidInput, "it is not a regular file");
+  return open_file(path, OpenFor::Read);
 }
 
 std::size_t file_size_hint(NativeHandle file) {
