@@ -134,8 +134,13 @@ std::optional<TreeDifference> tree_difference(const Tree& golden, const Tree& ac
       } else {
         difference.lines += "  changed: " + got.path + "\n";
         const std::string expected = drop_carriage_returns(want.content);
-        difference.diffs += line_diff(golden_dir / std::filesystem::path(want.path), expected,
-                                      keep_wildcards(expected, got.content)).text;
+        const Explanation diff =
+            line_diff(golden_dir / std::filesystem::path(want.path), expected, keep_wildcards(expected, got.content));
+        for (runner::TextMark mark : diff.marks) {
+          mark.offset += difference.diffs.size();
+          difference.marks.push_back(mark);
+        }
+        difference.diffs += diff.text;
       }
     }
   }

@@ -6,12 +6,14 @@
 // replaced by placeholders.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "golden/placeholders.hpp"
 #include "golden/suite_description.hpp"
+#include "runner/core/text_marks.hpp"
 #include "platform/errors/io_error.hpp"
 
 namespace golden {
@@ -37,6 +39,7 @@ Tree home_as_compared(Tree home, const std::vector<HomeFile>& home_files, const 
 struct TreeDifference {
   std::string lines;  // "  missing: a/b (file)\n" ...
   std::string diffs;  // the line diffs of the files that differ
+  runner::TextMarks marks;  // their changed characters, within `diffs`
 };
 // Nothing when `actual` matches `golden` (a golden tree as read_tree gives
 // it; `golden_dir` names it in the diffs).

@@ -205,7 +205,7 @@ class ScenarioBody {
     fail(where,
          "the sandbox home differs from the golden folder " + text::display_path(path) +
              (missing ? " (missing; JUX_BLESS=1 creates it)" : "") + ":\n" + difference->lines,
-         difference->diffs);
+         difference->diffs, difference->marks);
   }
 
   // With JUX_BLESS (or JUX_ACTUAL_DIR) the tree is written whole; never
