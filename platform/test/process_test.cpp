@@ -41,8 +41,9 @@ TEST(RunCaptured, StandardInputIsAtEndOfFile) {
 }
 
 // The input is written whole, also past what a pipe holds, and then closed.
+// (No line feed: the Windows child writes its output in text mode.)
 TEST(RunCaptured, InputIsWrittenThenClosed) {
-  const std::string input = "line one\n" + std::string(1 << 20, 'x') + "\nend";
+  const std::string input = "start " + std::string(1 << 20, 'x') + " end";
   auto run = run_ok({.program = child("echo_stdin"), .input = input});
   EXPECT_EQ(run.status.code, 0);
   EXPECT_EQ(run.stdout_bytes.view(), input);
