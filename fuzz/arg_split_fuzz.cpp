@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.hpp"
-#include "runner/cli/settings.hpp"
 #include "runner/test/option_parse_check.hpp"
-#include "test_support/setenv.hpp"
 
 namespace {
 
@@ -22,24 +20,15 @@ std::string shown(const std::vector<std::string>& args) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Only the unstable switch varies here; the settings have a target of their own.
-  using namespace runner::settings;
-  for (const char* name : {kUnstable, kNoCapture, kShuffle, kShuffleSeed, kThreads, kTimeUnit, kTimeIntegration,
-                           kTimeDoctest, kTotalShards, kShardIndex, kShardStatusFile, kJunitFile})
-    unsetenv(name);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  // Only the unstable switch varies here; the settings have a target of their own.
+  static const runner::EnvSnapshot settings[] = {option_parse_check::settings(false), option_parse_check::settings(true)};
   const bool unstable = data[0] & 1;
-  if (unstable) setenv(runner::settings::kUnstable, "", 1);
-  else unsetenv(runner::settings::kUnstable);
   std::vector<std::string> args{"golden_jux"};
   for (auto& piece : fuzz::pieces(fuzz::bytes_of(data + 1, size - 1), 24)) args.push_back(std::move(piece));
 
-  const auto problem = option_parse_check::problem(args);
+  const auto problem = option_parse_check::problem(args, settings[unstable]);
   FUZZ_CHECK(!problem, *problem + " for " + shown(args));
   return 0;
 }

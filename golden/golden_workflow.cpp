@@ -11,15 +11,17 @@ namespace golden {
 
 runner::RunHooks Workflow::hooks() {
   runner::RunHooks hooks;
-  hooks.before_run = [this] { return start_run(); };
+  hooks.settings.assign(std::begin(kWorkflowSettings), std::end(kWorkflowSettings));
+  if (!suite_.tool_variable.empty()) hooks.settings.push_back(tool_setting(suite_).about);
+  hooks.before_run = [this](const runner::EnvSnapshot& env) { return start_run(env); };
   hooks.after_run = [this](const runner::RunEnd& end) { return end_run(end); };
   return hooks;
 }
 
-runner::RunStatus Workflow::start_run() {
-  auto settings = read_workflow_settings();
+runner::RunStatus Workflow::start_run(const runner::EnvSnapshot& env) {
+  auto settings = read_workflow_settings(env);
   if (!settings) return base::Failed<runner::RunFailure>{settings.error()};
-  run_.emplace(suite_, std::move(settings).value(), tool_path(suite_));
+  run_.emplace(suite_, std::move(settings).value(), tool_path(suite_, env));
   return prepare_actual_dir(run_->settings());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The golden workflow of one suite in a console run: before the first test
-// it reads its settings and starts the run's records; after the summary it
-// adds its lines. Test bodies reach the run through it.
+// The golden workflow of one suite in a console run: it declares its
+// settings and the suite's tool variable; before the first test it parses
+// them and starts the run's records; after the summary it adds its lines.
+// Test bodies reach the run through it.
 
 #include <optional>
 
@@ -24,7 +25,7 @@ class Workflow {
   const SuiteDescription& suite() const { return suite_; }
 
  private:
-  runner::RunStatus start_run();
+  runner::RunStatus start_run(const runner::EnvSnapshot& env);
   runner::RunEndNote end_run(const runner::RunEnd& end);
 
   SuiteDescription suite_;

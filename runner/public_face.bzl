@@ -6,7 +6,9 @@ BUILD.bazel exports them from //:jux_runner. One quoted path a line."""
 
 RUNNER_PUBLIC_FACE = [
     "runner/runner.hpp",
-    "runner/cli/settings.hpp",
+    "runner/cli/env_settings.hpp",
+    "runner/core/env_setting.hpp",
+    "runner/core/env_snapshot.hpp",
     "runner/core/options.hpp",
     "runner/core/run_failure.hpp",
     "runner/core/run_hooks.hpp",

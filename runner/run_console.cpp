@@ -21,7 +21,8 @@
 namespace runner {
 
 base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<const TestEntry> table,
-                                           const ExecutionSettings& settings, const RunHooks& hooks) {
+                                           const ExecutionSettings& settings, const EnvSnapshot& env,
+                                           const RunHooks& hooks) {
   std::unique_ptr<Terminal> terminal = color_in_effect(options) ? make_terminal() : make_plain_terminal();
   WriterSettings writer_settings{color_in_effect(options), settings.threads == 1, options.timing};
   std::unique_ptr<ReportWriter> writer = make_report_writer(options, writer_settings, *terminal);
@@ -33,7 +34,7 @@ base::Result<bool, RunFailure> run_console(const RunOptions& options, std::span<
     JUX_TRY(check_junit_file(*options.junit_file));
     writer = report_pair(std::move(writer), make_junit_file_writer(options, settings.retries));
   }
-  if (hooks.before_run) JUX_TRY(hooks.before_run());
+  if (hooks.before_run) JUX_TRY(hooks.before_run(env));
 
   RunTally tally;
   tally.show_output = options.show_output;

@@ -8,7 +8,7 @@
 #include "platform/this_process/signals.hpp"
 #include "platform/thread/thread.hpp"
 #include "runner/cli/parse_options.hpp"
-#include "runner/cli/settings.hpp"
+#include "runner/cli/env_settings.hpp"
 #include "runner/cli/thread_count.hpp"
 #include "runner/execution/interruption.hpp"
 #include "runner/failure/abort_report.hpp"
@@ -33,17 +33,16 @@ namespace {
   platform::exit_process(101);
 }
 
-// What a run reads from the environment as it starts, before its first
-// report line.
-ExecutionSettings execution_settings(const RunOptions& options) {
+// The settings a run looks at as it starts, before its first report line.
+ExecutionSettings execution_settings(const RunOptions& options, const EnvSnapshot& env) {
   ExecutionSettings settings;
-  auto threads = effective_thread_count(options);
+  auto threads = effective_thread_count(options, env);
   if (!threads) stop(threads.error());
   settings.threads = threads.value();
-  auto retries = settings::retries();
+  auto retries = env.read(env_settings::kRetries);
   if (!retries) stop(retries.error());
-  settings.retries = retries.value();
-  auto stack = settings::min_stack();
+  settings.retries = retries.value().value_or(0);
+  auto stack = env.read(env_settings::kMinStack);
   if (!stack) stop(stack.error());
   if (stack.value()) platform::set_default_stack_size(*stack.value());
   return settings;
@@ -58,7 +57,12 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   // What tests print with capture off reaches the console byte for byte.
   platform::use_binary_stdio();
 
-  ParseOutcome parsed = parse_run_options(args);
+  // Every setting of the run, read once; each is parsed at the step that
+  // needs it, so that errors come in the order they always did.
+  const EnvSnapshot env = EnvSnapshot::of_process(env_settings::run_settings(hooks.settings));
+  use_backtrace_style(env.read(env_settings::kBacktrace));
+
+  ParseOutcome parsed = parse_run_options(args, env);
   if (std::holds_alternative<HelpShown>(parsed)) return;
   if (const auto* error = std::get_if<ParseError>(&parsed)) fail_with("error: " + error->message + "\n");
   if (const auto* stopped = std::get_if<RunnerStop>(&parsed)) stop(*stopped);
@@ -67,8 +71,8 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   // Tells the engine that started this process that its shards are honoured.
   if (options.shard_status_file) {
     if (auto status = platform::touch_file(*options.shard_status_file); !status) {
-      fail_with("error: io error when creating the shard status file (" + std::string(settings::kShardStatusFile) +
-                "): " + status.error().debug() + "\n");
+      fail_with("error: io error when creating the shard status file (" +
+                std::string(env_settings::kShardStatusFile.about.name) + "): " + status.error().debug() + "\n");
     }
   }
 
@@ -81,7 +85,7 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
 
   // Help and listings end above: they run no test that could crash.
   platform::install_crash_report();
-  const ExecutionSettings settings = execution_settings(options);
+  const ExecutionSettings settings = execution_settings(options, env);
 
   // Before the run's first thread, which inherits the blocked signals.
   watch_interruptions();
@@ -90,7 +94,7 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   // line by line, in step with the report, instead of when the process ends.
   install_stream_capture();
   if (!options.no_capture) install_capture_hooks();
-  auto passed = run_console(options, tests, settings, hooks);
+  auto passed = run_console(options, tests, settings, env, hooks);
   remove_failure_hook();
 
   // However the run ended (a report that could not be written, --fail-fast,

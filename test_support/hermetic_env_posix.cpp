@@ -16,7 +16,8 @@ std::vector<std::string> hermetic_environment(const EnvChanges& changes) {
     const auto eq = entry.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string name(entry.substr(0, eq));
-    if (std::find(kSuiteSettings.begin(), kSuiteSettings.end(), name) != kSuiteSettings.end()) continue;
+    const auto& hidden = suite_variables();
+    if (std::find(hidden.begin(), hidden.end(), name) != hidden.end()) continue;
     env[name] = entry.substr(eq + 1);
   }
   for (const auto& [name, value] : changes) {

@@ -5,7 +5,7 @@
 #include "platform/console/output.hpp"
 #include "runner/cli/arg_split.hpp"
 #include "runner/cli/help.hpp"
-#include "runner/cli/settings.hpp"
+#include "runner/cli/env_settings.hpp"
 #include "text/parse_int.hpp"
 
 namespace runner {
@@ -55,7 +55,7 @@ struct Failure {
 // gives the error.
 class Builder {
  public:
-  explicit Builder(const SplitArgs& args) : args_(args) {}
+  Builder(const SplitArgs& args, const EnvSnapshot& env) : args_(args), env_(env) {}
 
   base::Result<RunOptions, Failure> build() {
     if (auto error = unstable()) return *error;
@@ -77,7 +77,7 @@ class Builder {
                                                              : IgnoredMode::Normal;
     options_.filters = args_.free;
     options_.no_capture = args_.given(Opt::NoCapture) || args_.given(Opt::NoCaptureDeprecated) ||
-                          settings::switched_on(settings::kNoCapture);
+                          env_.read(env_settings::kNoCapture);
     if (auto error = threads()) return *error;
     if (auto error = color()) return *error;
     if (auto error = format()) return *error;
@@ -95,9 +95,9 @@ class Builder {
 
   Error unstable() {
     if (!args_.given(Opt::Unstable)) return std::nullopt;
-    if (!settings::read(settings::kUnstable))
+    if (!env_.read(env_settings::kUnstable))
       return "the option `Z` is accepted only when unstable features are enabled (set " +
-             std::string(settings::kUnstable) + ")";
+             std::string(env_settings::kUnstable.about.name) + ")";
     if (value(Opt::Unstable) != "unstable-options") return "Unrecognized option to `Z`";
     unstable_ = true;
     return std::nullopt;
@@ -106,13 +106,15 @@ class Builder {
   Error timing() {
     TimingOptions timing;
     timing.fail_on_critical = args_.given(Opt::EnsureTime);
-    const std::pair<const char*, TimeLimits*> limits[] = {{settings::kTimeUnit, &timing.unit},
-                                                          {settings::kTimeIntegration, &timing.integration},
-                                                          {settings::kTimeDoctest, &timing.documentation}};
-    for (auto [name, target] : limits) {
-      auto read = settings::time_limits(name, *target);
+    using LimitsSetting = EnvSetting<Stoppable<std::optional<TimeLimits>>>;
+    const std::pair<const LimitsSetting&, TimeLimits&> limits[] = {{env_settings::kTimeUnit, timing.unit},
+                                                                   {env_settings::kTimeIntegration, timing.integration},
+                                                                   {env_settings::kTimeDoctest, timing.documentation}};
+    // Unit, integration, documentation tests: the first bad one stops the run.
+    for (const auto& [setting, target] : limits) {
+      auto read = env_.read(setting);
       if (!read) return read.error();
-      *target = read.value();
+      if (read.value()) target = *read.value();
     }
     options_.timing = timing;
     return std::nullopt;
@@ -123,7 +125,7 @@ class Builder {
       if (!unstable_) return needs_unstable("flag", name_of(Opt::Shuffle));
       options_.shuffle = true;
     } else {
-      options_.shuffle = unstable_ && settings::switched_on(settings::kShuffle);
+      options_.shuffle = unstable_ && env_.read(env_settings::kShuffle);
     }
     if (args_.given(Opt::ShuffleSeed)) {
       if (!unstable_) return needs_unstable("option", name_of(Opt::ShuffleSeed));
@@ -131,7 +133,7 @@ class Builder {
       if (!seed) return "argument for --shuffle-seed must be a number (error: " + seed.error().display() + ")";
       options_.shuffle_seed = seed.value();
     } else if (unstable_) {
-      auto seed = settings::shuffle_seed();
+      auto seed = env_.read(env_settings::kShuffleSeed);
       if (!seed) return seed.error();
       options_.shuffle_seed = seed.value();
     }
@@ -140,20 +142,19 @@ class Builder {
 
   // A bad value stops the runner, as the other settings do.
   Error engine_settings() {
-    auto shard = settings::shard();
+    auto shard = env_settings::shard(env_);
     if (!shard) return shard.error();
     options_.shard = shard.value();
-    for (auto [name, target] : {std::pair{settings::kShardStatusFile, &options_.shard_status_file},
-                                std::pair{settings::kJunitFile, &options_.junit_file}}) {
-      auto path = settings::path(name);
+    for (auto [setting, target] : {std::pair{&env_settings::kShardStatusFile, &options_.shard_status_file},
+                                   std::pair{&env_settings::kJunitFile, &options_.junit_file}}) {
+      auto path = env_.read(*setting);
       if (!path) return path.error();
       *target = path.value();
     }
     if (!options_.junit_file) return std::nullopt;
-    static constexpr std::string_view kForms[] = {"strict", "surefire"};
-    auto form = settings::one_of(settings::kJunitForm, kForms);
+    auto form = env_.read(env_settings::kJunitForm);
     if (!form) return form.error();
-    if (form.value() == "surefire") options_.junit_form = JunitForm::Surefire;
+    options_.junit_form = form.value();
     return std::nullopt;
   }
 
@@ -194,13 +195,14 @@ class Builder {
   }
 
   const SplitArgs& args_;
+  const EnvSnapshot& env_;
   bool unstable_ = false;
   RunOptions options_;
 };
 
 }  // namespace
 
-ParseOutcome parse_run_options(std::span<const std::string> args) {
+ParseOutcome parse_run_options(std::span<const std::string> args, const EnvSnapshot& env) {
   auto split = split_args(args, parse_table());
   if (!split) return ParseError{split.error()};
   if (split.value().given(Opt::Help)) {
@@ -208,7 +210,7 @@ ParseOutcome parse_run_options(std::span<const std::string> args) {
     if (!written) return RunnerStop("failed to write the help text: " + written.error().display());
     return HelpShown{};
   }
-  auto built = Builder(split.value()).build();
+  auto built = Builder(split.value(), env).build();
   if (!built) return std::visit([](const auto& error) -> ParseOutcome { return error; }, built.error().what);
   if (built.value().log_file) (void)platform::write_all(platform::Stream::Out, "warning: `--logfile` is deprecated");
   return std::move(built).value();

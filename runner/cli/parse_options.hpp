@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "runner/core/env_snapshot.hpp"
 #include "runner/core/options.hpp"
 #include "runner/core/runner_stop.hpp"
 
@@ -18,8 +19,9 @@ struct ParseError {
 // parse.
 using ParseOutcome = std::variant<RunOptions, HelpShown, ParseError, RunnerStop>;
 
-// Parses the argument list (program name first). Writes the help text when
+// Parses the argument list (program name first), with the runner's settings
+// in `env` parsed at the steps that need them. Writes the help text when
 // asked for it, and the --logfile warning; nothing else.
-ParseOutcome parse_run_options(std::span<const std::string> args);
+ParseOutcome parse_run_options(std::span<const std::string> args, const EnvSnapshot& env);
 
 }  // namespace runner

@@ -1,11 +1,15 @@
 #pragma once
-// What a suite adds to a console run without the runner knowing what it is:
-// a step before the first test and lines after the summary.
+// What a suite adds to a run without the runner knowing what it is: its
+// environment settings, a step before the first test of a console run and
+// lines after the summary.
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "runner/core/env_setting.hpp"
+#include "runner/core/env_snapshot.hpp"
 #include "runner/core/run_failure.hpp"
 
 namespace runner {
@@ -29,8 +33,11 @@ struct RunEndNote {
 };
 
 struct RunHooks {
-  // Once, before the first report line; an error stops the run.
-  std::function<RunStatus()> before_run;
+  // The suite's settings, read with the runner's when the run starts.
+  std::vector<SettingInfo> settings;
+  // Once, before the first report line, with the values of every setting
+  // as the run started; an error stops the run.
+  std::function<RunStatus(const EnvSnapshot& env)> before_run;
   // Once, after the summary and what the report writes after it.
   std::function<RunEndNote(const RunEnd&)> after_run;
 };

@@ -12,7 +12,6 @@
 #include "platform/console/output.hpp"
 #include "platform/crash/backtrace.hpp"
 #include "platform/thread/thread_identity.hpp"
-#include "runner/cli/settings.hpp"
 #include "runner/failure/body_frame.hpp"
 #include "runner/failure/capture.hpp"
 
@@ -24,8 +23,7 @@ constexpr std::string_view kShortNote =
     "note: frames outside the test body are left out; set JUX_BACKTRACE=full to show them all\n";
 constexpr std::size_t kReportBuffer = 512;
 
-enum class Backtrace : int { Unread, Off, Short, Full };
-constexpr Backtrace kStyles[] = {Backtrace::Off, Backtrace::Short, Backtrace::Full};  // by BacktraceStyle
+using env_settings::BacktraceStyle;
 
 // Never destroyed: the end of a run keeps it locked until the process ends.
 std::timed_mutex& g_report_lock = *new std::timed_mutex;
@@ -33,16 +31,7 @@ std::timed_mutex& g_report_lock = *new std::timed_mutex;
 // A report stuck on a full standard error must not hold up the end of a run.
 constexpr std::chrono::seconds kSilenceWait{2};
 std::atomic<bool> g_first_failure{true};
-std::atomic<Backtrace> g_backtrace{Backtrace::Unread};
-
-// Read once; when two threads read at the same moment the first stored value wins.
-Backtrace backtrace_setting() {
-  Backtrace current = g_backtrace.load();
-  if (current != Backtrace::Unread) return current;
-  const Backtrace read = kStyles[static_cast<std::size_t>(settings::backtrace())];
-  Backtrace expected = Backtrace::Unread;
-  return g_backtrace.compare_exchange_strong(expected, read) ? read : expected;
-}
+std::atomic<BacktraceStyle> g_backtrace{BacktraceStyle::Off};
 
 // Where a report goes: the thread's capture buffer, or standard error.
 // Write errors are ignored.
@@ -102,29 +91,31 @@ std::string format_frame(std::size_t index, const platform::StackFrame& frame) {
 
 // The stack below the report machinery; in the short form only the frames
 // above the body's own frame, when the thread runs a body.
-JUX_NOINLINE void write_stack(const Sink& sink, Backtrace setting) {
+JUX_NOINLINE void write_stack(const Sink& sink, BacktraceStyle setting) {
   // Leaves out write_stack and write_abort_report.
   std::vector<platform::StackFrame> frames = platform::capture_stack(2);
   std::string out = "stack backtrace:\n";
   std::size_t index = 0;
   for (const auto& frame : frames) {
-    if (setting == Backtrace::Short && is_body_frame(frame.symbol_start)) break;
+    if (setting == BacktraceStyle::Short && is_body_frame(frame.symbol_start)) break;
     out += format_frame(index++, frame);
   }
-  if (setting == Backtrace::Short) out += kShortNote;
+  if (setting == BacktraceStyle::Short) out += kShortNote;
   sink.write(out);
 }
 
 }  // namespace
 
+void use_backtrace_style(BacktraceStyle style) { g_backtrace.store(style); }
+
 void silence_abort_reports() { (void)g_report_lock.try_lock_for(kSilenceWait); }  // never unlocked
 
 JUX_NOINLINE void write_abort_report(const SourceLocation& where, std::string_view message, std::size_t then) {
   const Sink sink;
-  const Backtrace setting = backtrace_setting();
+  const BacktraceStyle setting = g_backtrace.load();
   std::lock_guard lock(g_report_lock);
   write_header(sink, where, message, then + kHint.size());
-  if (setting == Backtrace::Off) {
+  if (setting == BacktraceStyle::Off) {
     if (g_first_failure.exchange(false)) sink.write(kHint);
   } else {
     write_stack(sink, setting);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "runner/cli/env_settings.hpp"
 #include "runner/core/test_failure.hpp"
 
 namespace runner {
@@ -15,6 +16,11 @@ namespace runner {
 // caller writes after it. Throws std::bad_alloc, having written nothing,
 // when that room cannot be had.
 void write_abort_report(const SourceLocation& where, std::string_view message, std::size_t then = 0);
+
+// Whether reports end with a stack trace (JUX_BACKTRACE), for the whole
+// process: set once, as a run starts, before any thread that could fail.
+// Until then there is none, only the hint.
+void use_backtrace_style(env_settings::BacktraceStyle style);
 
 // From now on abort reports wait for good instead of being written: for the
 // end of a run, when the failures of tests whose tools it ends must not reach

@@ -25,6 +25,7 @@
 
 #include "platform/process/process.hpp"
 #include "runner/runner.hpp"
+#include "runner/synthetic/synthetic_variables.hpp"
 
 namespace {
 using runner::TestEntry;
@@ -61,8 +62,8 @@ volatile int sink = 0;
 // Starts SYNTH_TOOL_SCRIPT with bash on a thread of its own; the script
 // writes a line to the FIFO SYNTH_TOOL_READY once it runs. Then faults.
 void crash_during_tool_run() {
-  const char* script = std::getenv("SYNTH_TOOL_SCRIPT");
-  const char* ready = std::getenv("SYNTH_TOOL_READY");
+  const char* script = std::getenv(synthetic::kToolScript);
+  const char* ready = std::getenv(synthetic::kToolReady);
   if (script == nullptr || ready == nullptr) fail_check("SYNTH_TOOL_SCRIPT and SYNTH_TOOL_READY must be set");
   std::thread([command = std::string(script)] {
     (void)platform::run_captured({.program = "bash", .search_path = true, .args = {"-c", command}});
@@ -231,7 +232,7 @@ std::optional<unsigned long long> number(std::string_view text) {
 
 std::vector<std::string> plan_from_environment() {
   std::vector<std::string> plan;
-  if (const char* text = std::getenv("SYNTH_PLAN")) {
+  if (const char* text = std::getenv(synthetic::kPlan)) {
     std::string_view rest = text;
     while (!rest.empty()) {
       std::size_t comma = rest.find(',');
@@ -240,9 +241,9 @@ std::vector<std::string> plan_from_environment() {
     }
     return plan;
   }
-  const char* count_text = std::getenv("SYNTH_TESTS");
+  const char* count_text = std::getenv(synthetic::kTests);
   std::size_t count = count_text ? number(count_text).value_or(0) : 0;
-  const char* seed_text = std::getenv("SYNTH_SEED");
+  const char* seed_text = std::getenv(synthetic::kSeed);
   std::optional<std::uint64_t> seed;
   if (seed_text) seed = number(seed_text);
   for (std::size_t i = 0; i < count; ++i) {

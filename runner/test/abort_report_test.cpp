@@ -1,5 +1,5 @@
 // The abort report keeps process-wide state (the first-failure flag, the
-// backtrace setting read once), so each case runs in a fresh child process:
+// backtrace style set once), so each case runs in a fresh child process:
 // a death test in the "threadsafe" style re-executes this binary. The child
 // compares what it wrote itself and reports a mismatch by its exit status.
 #include "runner/failure/abort_report.hpp"
@@ -14,8 +14,8 @@
 #include "platform/compiler.hpp"
 #include "platform/thread/thread_identity.hpp"
 #include "runner/failure/body_frame.hpp"
+#include "runner/cli/env_settings.hpp"
 #include "runner/failure/capture.hpp"
-#include "test_support/setenv.hpp"
 
 namespace {
 
@@ -57,7 +57,6 @@ class AbortReport : public testing::Test {
 };
 
 void child_ExactBytesWithTheHintOnlyInTheFirstReport() {
-    unsetenv("JUX_BACKTRACE");
     std::uint64_t first_id = 0, second_id = 0;
     const std::string first =
         captured_on_thread("golden_setup", [] { runner::write_abort_report(kWhere, kMessage); }, &first_id);
@@ -69,7 +68,6 @@ void child_ExactBytesWithTheHintOnlyInTheFirstReport() {
 TEST_F(AbortReport, ExactBytesWithTheHintOnlyInTheFirstReport) { EXPECT_EXIT(child_ExactBytesWithTheHintOnlyInTheFirstReport(), testing::ExitedWithCode(0), ""); }
 
 void child_ExactlyOneHintAmongConcurrentFailures() {
-    unsetenv("JUX_BACKTRACE");
     constexpr int kThreads = 16;
     std::vector<std::shared_ptr<runner::CaptureBuffer>> buffers;
     std::vector<std::thread> threads;
@@ -92,7 +90,6 @@ void child_ExactlyOneHintAmongConcurrentFailures() {
 TEST_F(AbortReport, ExactlyOneHintAmongConcurrentFailures) { EXPECT_EXIT(child_ExactlyOneHintAmongConcurrentFailures(), testing::ExitedWithCode(0), ""); }
 
 void child_ReportOverTheBufferStaysWhole() {
-    unsetenv("JUX_BACKTRACE");
     std::string message = "missing READY:testid; got: ";
     for (int i = 0; i < 300; ++i) message += "\xE2\x9C\x93 line " + std::to_string(i) + "\n";
     std::uint64_t id = 0;
@@ -110,8 +107,10 @@ JUX_NOINLINE void abort_report_test_failing_step() {
 }
 namespace {
 
+// With JUX_BACKTRACE at `setting`, as a run starting would set it.
 std::string traced_failure(const char* setting) {
-  setenv("JUX_BACKTRACE", setting, 1);
+  namespace env = runner::env_settings;
+  runner::use_backtrace_style(runner::EnvSnapshot(env::kRunnerSettings, {{"JUX_BACKTRACE", setting}}).read(env::kBacktrace));
   return captured_on_thread("traced", [] {
     (void)runner::invoke_test_body([]() -> std::optional<std::string> {
       abort_report_test_failing_step();

@@ -3,12 +3,14 @@
 // parser, the two held against each other: shared by the parser's random
 // test and its fuzz target.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "runner/cli/arg_split.hpp"
+#include "runner/cli/env_settings.hpp"
 #include "runner/cli/parse_options.hpp"
 
 namespace option_parse_check {
@@ -29,14 +31,22 @@ inline bool known(const std::string& message) {
   return false;
 }
 
+// The runner's settings with none set but the unstable-features switch,
+// when `unstable`: no setting can stop the parse then.
+inline runner::EnvSnapshot settings(bool unstable) {
+  std::map<std::string, std::string> values;
+  if (unstable) values.emplace(runner::env_settings::kUnstable.about.name, "");
+  return runner::EnvSnapshot(runner::env_settings::kRunnerSettings, values);
+}
+
 // What is wrong with the parse of `args` (the program's name first): nothing
 // when the parser gives a record that holds what the split found, or one of
 // its known messages, the split's own where the split failed. A list that
 // asks for help is not parsed, as help writes its whole text.
-inline std::optional<std::string> problem(const std::vector<std::string>& args) {
+inline std::optional<std::string> problem(const std::vector<std::string>& args, const runner::EnvSnapshot& env) {
   const auto split = runner::split_args(args, runner::parse_table());
   if (split.ok() && split.value().given(runner::Opt::Help)) return std::nullopt;
-  const auto outcome = runner::parse_run_options(args);
+  const auto outcome = runner::parse_run_options(args, env);
   if (std::holds_alternative<runner::RunnerStop>(outcome)) return "the parser stopped the run";
   if (std::holds_alternative<runner::HelpShown>(outcome)) return "the parser showed help";
   if (const auto* error = std::get_if<runner::ParseError>(&outcome)) {

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "runner/test/option_parse_check.hpp"
-#include "test_support/hermetic_env.hpp"
-#include "test_support/setenv.hpp"
 
 namespace {
 
@@ -30,23 +28,20 @@ std::string random_token(std::mt19937_64& rng) {
 }
 
 TEST(OptionsFuzz, EveryArgumentListGetsARecordOrAKnownMessage) {
-  // No setting may stop the process here; the unstable switch is on for half
-  // of the lists so that gated paths are reached.
-  test_support::clear_suite_settings();
+  // The unstable switch is on for half of the lists so that gated paths are
+  // reached.
+  const runner::EnvSnapshot settings[] = {option_parse_check::settings(true), option_parse_check::settings(false)};
   std::mt19937_64 rng(20261215);
   ::testing::internal::CaptureStdout();  // --logfile warnings
   for (int round = 0; round < 40000; ++round) {
-    if (round % 2 == 0) setenv("JUX_TEST_UNSTABLE", "", 1);
-    else unsetenv("JUX_TEST_UNSTABLE");
     std::vector<std::string> args{"golden_jux"};
     const std::size_t n = rng() % 7;
     for (std::size_t i = 0; i < n; ++i) args.push_back(random_token(rng));
 
-    const auto problem = option_parse_check::problem(args);
+    const auto problem = option_parse_check::problem(args, settings[round % 2]);
     ASSERT_FALSE(problem) << *problem << " for " << ::testing::PrintToString(args);
   }
   ::testing::internal::GetCapturedStdout();
-  unsetenv("JUX_TEST_UNSTABLE");
 }
 
 }  // namespace

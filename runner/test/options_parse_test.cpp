@@ -8,12 +8,10 @@
 
 #include "platform/test/os_facts.hpp"
 #include "runner/cli/parse_options.hpp"
-#include "runner/cli/settings.hpp"
+#include "runner/cli/env_settings.hpp"
 #include "runner/cli/thread_count.hpp"
 #include "runner/core/options.hpp"
 #include "runner/terminal/color_in_effect.hpp"
-#include "test_support/hermetic_env.hpp"
-#include "test_support/setenv.hpp"
 
 namespace {
 
@@ -24,21 +22,14 @@ using runner::RunOptions;
 using Args = std::vector<std::string>;
 using Env = std::map<std::string, std::string>;
 
-// Every test starts with none of the runner's settings and leaves none behind.
+// The runner's settings: `env` set, every other one unset.
+runner::EnvSnapshot snapshot(const Env& env) { return runner::EnvSnapshot(runner::env_settings::kRunnerSettings, env); }
+
 class ParseOptions : public ::testing::Test {
  protected:
-  void SetUp() override { clear(); }
-  void TearDown() override { clear(); }
-  static void clear() { test_support::clear_suite_settings(); }
-  static void set(const Env& env) {
-    clear();
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-  }
-
   static runner::ParseOutcome parse(Args args, const Env& env = {}) {
-    set(env);
     args.insert(args.begin(), "golden_jux");
-    return runner::parse_run_options(args);
+    return runner::parse_run_options(args, snapshot(env));
   }
   static RunOptions options(Args args, const Env& env = {}) {
     auto outcome = parse(std::move(args), env);
@@ -235,7 +226,7 @@ TEST(TimeLimitSetting, ParsesTwoMillisecondValues) {
       {"600,500", "Test execution warn time should be less or equal to the critical time"},
   };
   for (const auto& c : cases) {
-    auto limits = runner::settings::parse_time_limits(name, c.value);
+    auto limits = runner::env_settings::parse_time_limits(name, c.value);
     if (c.error.empty()) {
       EXPECT_TRUE(limits.ok()) << c.value;
       continue;
@@ -243,7 +234,7 @@ TEST(TimeLimitSetting, ParsesTwoMillisecondValues) {
     ASSERT_FALSE(limits.ok()) << c.value;
     EXPECT_EQ(limits.error().message, c.error);
   }
-  auto huge = runner::settings::parse_time_limits(name, "18446744073709551615,18446744073709551615");
+  auto huge = runner::env_settings::parse_time_limits(name, "18446744073709551615,18446744073709551615");
   ASSERT_TRUE(huge.ok());
   EXPECT_EQ(huge.value().critical, std::chrono::nanoseconds::max()) << "saturates instead of wrapping";
 }
@@ -251,23 +242,19 @@ TEST(TimeLimitSetting, ParsesTwoMillisecondValues) {
 TEST_F(ParseOptions, ThreadCountFromOptionSettingOrProcessors) {
   RunOptions o;
   o.thread_count = 3;
-  set({{"JUX_TEST_THREADS", "bogus"}});
-  EXPECT_EQ(runner::effective_thread_count(o).value(), 3u) << "the option wins; the setting is not read";
+  EXPECT_EQ(runner::effective_thread_count(o, snapshot({{"JUX_TEST_THREADS", "bogus"}})).value(), 3u)
+      << "the option wins; the setting is not read";
   o.thread_count.reset();
-  set({{"JUX_TEST_THREADS", "+7"}});
-  EXPECT_EQ(runner::effective_thread_count(o).value(), 7u);
-  set({});
-  EXPECT_GE(runner::effective_thread_count(o).value(), 1u);
+  EXPECT_EQ(runner::effective_thread_count(o, snapshot({{"JUX_TEST_THREADS", "+7"}})).value(), 7u);
+  EXPECT_GE(runner::effective_thread_count(o, snapshot({})).value(), 1u);
 }
 
 TEST(ThreadCountSetting, RefusesWhatIsNotAPositiveNumber) {
   for (const char* value : {"0", "", "x", "-1", "99999999999999999999"}) {
-    setenv("JUX_TEST_THREADS", value, 1);
-    auto count = runner::settings::thread_count();
+    auto count = snapshot({{"JUX_TEST_THREADS", value}}).read(runner::env_settings::kThreads);
     ASSERT_FALSE(count.ok()) << value;
     EXPECT_EQ(count.error().message, "JUX_TEST_THREADS should be a positive integer, but is `" + std::string(value) + "`");
   }
-  unsetenv("JUX_TEST_THREADS");
 }
 
 TEST_F(ParseOptions, ColorInEffect) {
