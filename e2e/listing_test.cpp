@@ -18,16 +18,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-e2e::EnvChanges hermetic(e2e::EnvChanges env) {
-  for (const char* name : {"JUX_TEST_UNSTABLE", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED",
-                           "JUX_TEST_THREADS", "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION",
-                           "JUX_TEST_TIME_DOCTEST"})
-    env.try_emplace(name, std::nullopt);
-  return env;
-}
-
 e2e::ProcessResult jux(Args args, e2e::EnvChanges env = {}) {
-  return e2e::run({.program = e2e::golden_jux(), .args = std::move(args), .env = hermetic(std::move(env))});
+  return e2e::run({.program = e2e::golden_jux(), .args = std::move(args), .env = std::move(env)});
 }
 
 std::string lines(const std::vector<std::string>& names) {
@@ -124,7 +116,7 @@ TEST_F(ListingLog, UncreatableLogFileIsAnIoError) {
 }
 
 TEST(Listing, ClosedStandardOutputIsAnIoError) {
-  const auto r = e2e::run({.program = e2e::golden_jux(), .args = {"--list"}, .env = hermetic({}),
+  const auto r = e2e::run({.program = e2e::golden_jux(), .args = {"--list"},
                              .close_stdout = true});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.err, "error: io error when listing tests: Os { code: 32, kind: BrokenPipe, message: \"Broken pipe\" }\n");
@@ -142,7 +134,7 @@ std::vector<std::string> run_order(const Args& extra, e2e::EnvChanges env) {
   Args args = {"--test-threads", "1"};
   args.insert(args.end(), extra.begin(), extra.end());
   env["SYNTH_TESTS"] = "6";
-  const auto r = e2e::run({.program = e2e::synthetic_suite(), .args = args, .env = hermetic(std::move(env))});
+  const auto r = e2e::run({.program = e2e::synthetic_suite(), .args = args, .env = std::move(env)});
   EXPECT_EQ(r.status, 0) << r.err;
   return order_of(r.out);
 }
@@ -167,7 +159,7 @@ TEST(ShuffledRun, OrderFollowsTheSeedAndTheSelection) {
 TEST(ShuffledRun, UnseededShuffleShowsASeedThatRepeatsTheOrder) {
   Args args = {"--test-threads", "1", "-Zunstable-options", "--shuffle"};
   const auto r = e2e::run({.program = e2e::synthetic_suite(), .args = args,
-                             .env = hermetic({{"JUX_TEST_UNSTABLE", ""}, {"SYNTH_TESTS", "6"}})});
+                             .env = {{"JUX_TEST_UNSTABLE", ""}, {"SYNTH_TESTS", "6"}}});
   ASSERT_EQ(r.status, 0) << r.err;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(running 6 tests \(shuffle seed: ([0-9]+)\))"))) << r.out;
@@ -181,7 +173,7 @@ TEST(ShuffledRun, UnseededShuffleShowsASeedThatRepeatsTheOrder) {
 }
 
 e2e::ProcessResult synthetic(Args args, e2e::EnvChanges env) {
-  return e2e::run({.program = e2e::synthetic_suite(), .args = std::move(args), .env = hermetic(std::move(env))});
+  return e2e::run({.program = e2e::synthetic_suite(), .args = std::move(args), .env = std::move(env)});
 }
 
 TEST(Listing, JsonDiscoveryCountsEntriesStillIgnoredAfterSelection) {

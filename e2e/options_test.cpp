@@ -18,13 +18,9 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// Runs golden_jux with none of the runner's settings but those given.
+// Runs golden_jux with none of the settings but those given (the hermetic
+// environment has none).
 e2e::ProcessResult jux(Args args, e2e::EnvChanges env = {}) {
-  for (const char* name : {"JUX_TEST_UNSTABLE", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED",
-                           "JUX_TEST_THREADS", "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION",
-                           "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE", "JUX_BLESS", "JUX_DIFF", "JUX_TOOL_TIMEOUT",
-                           "JUX_MIN_STACK"})
-    env.try_emplace(name, std::nullopt);
   return e2e::run({.program = e2e::golden_jux(), .args = std::move(args), .env = std::move(env)});
 }
 

@@ -8,11 +8,8 @@
 
 namespace {
 
+// The hermetic environment holds none of the settings or SYNTH_ variables.
 e2e::ProcessResult synth(e2e::EnvChanges env, std::vector<std::string> args) {
-  for (const char* name : {"JUX_TEST_THREADS", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED",
-                           "JUX_BACKTRACE", "JUX_TEST_UNSTABLE", "SYNTH_PLAN", "SYNTH_TESTS", "SYNTH_SEED"}) {
-    env.try_emplace(name, std::nullopt);
-  }
   return e2e::run({.program = e2e::synthetic_suite(), .args = std::move(args), .env = std::move(env)});
 }
 

@@ -21,13 +21,9 @@ namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
-// golden_jux with none of the runner's settings but those given.
+// golden_jux with none of the settings but those given (the hermetic
+// environment has none).
 e2e::ProcessResult jux(Args args, e2e::EnvChanges env = {}) {
-  for (const char* name : {"JUX_TEST_UNSTABLE", "JUX_TEST_NOCAPTURE", "JUX_TEST_SHUFFLE", "JUX_TEST_SHUFFLE_SEED",
-                           "JUX_TEST_THREADS", "JUX_TEST_TIME_UNIT", "JUX_TEST_TIME_INTEGRATION",
-                           "JUX_TEST_TIME_DOCTEST", "JUX_BACKTRACE", "TEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
-                           "TEST_SHARD_STATUS_FILE", "XML_OUTPUT_FILE"})
-    env.try_emplace(name, std::nullopt);
   return e2e::run({.program = e2e::golden_jux(), .args = std::move(args), .env = std::move(env)});
 }
 

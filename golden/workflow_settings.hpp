@@ -43,7 +43,7 @@ inline constexpr runner::EnvSetting<runner::Stoppable<bool>> kReview{
     runner::env_settings::on_off};
 inline constexpr runner::EnvSetting<runner::Stoppable<std::optional<std::chrono::nanoseconds>>> kToolTimeout{
     {"JUX_TOOL_TIMEOUT", "a positive number of seconds",
-     "how long (`30`, `2.5`) each tool run may take before its processes are ended", kGoldenLibrary},
+     "how long each tool run may take (`30`, `2.5`) before its processes are ended", kGoldenLibrary},
     runner::env_settings::positive_seconds};
 inline constexpr runner::EnvSetting<runner::Stoppable<std::optional<std::filesystem::path>>> kActualDir{
     {"JUX_ACTUAL_DIR", "a folder path",

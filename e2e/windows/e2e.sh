@@ -10,6 +10,14 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/jux-windows-e2e.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 
+# None of the settings and none of the synthetic suite's variables reach
+# the suites from the shell that started this, only what a test below sets.
+# The settings are the rows of the README's table, which a test holds to
+# the code's declarations.
+while read -r variable; do unset "$variable"; done < <(
+  sed -n '/^## Settings$/,/^## /s/^| `\([A-Z0-9_]*\)` |.*/\1/p' "$src/README.md"
+  sed -n 's/.* = "\(SYNTH_[A-Z_]*\)";$/\1/p' "$src/runner/synthetic/synthetic_variables.hpp")
+
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # expect NAME WANT GOT

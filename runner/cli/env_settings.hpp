@@ -94,17 +94,17 @@ inline constexpr EnvSetting<Stoppable<std::optional<std::size_t>>> kThreads{
     {"JUX_TEST_THREADS", "a positive integer", "how many tests run at once (`--test-threads` wins)", kRunner},
     positive_count};
 inline constexpr EnvSetting<Stoppable<std::optional<TimeLimits>>> kTimeUnit{
-    {"JUX_TEST_TIME_UNIT", "`WARN_MS,CRITICAL_MS`",
+    {"JUX_TEST_TIME_UNIT", "WARN_MS,CRITICAL_MS",
      "time limits of unit tests for `--report-time` and `--ensure-time` (default `50,100`)", kRunner},
     time_limits};
 inline constexpr EnvSetting<Stoppable<std::optional<TimeLimits>>> kTimeIntegration{
-    {"JUX_TEST_TIME_INTEGRATION", "`WARN_MS,CRITICAL_MS`",
+    {"JUX_TEST_TIME_INTEGRATION", "WARN_MS,CRITICAL_MS",
      "time limits of integration tests, the kind a test is unless its entry says otherwise, for `--report-time` "
      "and `--ensure-time` (default `500,1000`)",
      kRunner},
     time_limits};
 inline constexpr EnvSetting<Stoppable<std::optional<TimeLimits>>> kTimeDoctest{
-    {"JUX_TEST_TIME_DOCTEST", "`WARN_MS,CRITICAL_MS`",
+    {"JUX_TEST_TIME_DOCTEST", "WARN_MS,CRITICAL_MS",
      "time limits of documentation tests for `--report-time` and `--ensure-time` (default `500,1000`)", kRunner},
     time_limits};
 inline constexpr EnvSetting<Stoppable<std::optional<std::size_t>>> kRetries{
@@ -135,7 +135,7 @@ inline constexpr EnvSetting<Stoppable<JunitForm>> kJunitForm{
      kRunner},
     junit_form};
 inline constexpr EnvSetting<BacktraceStyle> kBacktrace{
-    {"JUX_BACKTRACE", "`0`, `1` or `full`",
+    {"JUX_BACKTRACE", "0, 1 or full",
      "`1` (or any text but `0` and `full`): a short stack trace in failure reports; `full`: all frames", kRunner},
     backtrace_style};
 inline constexpr EnvSetting<Stoppable<std::optional<std::size_t>>> kMinStack{

@@ -21,8 +21,8 @@ using EnvValue = std::optional<std::string>;
 // the description of the suite that declared it, which outlives the run.
 struct SettingInfo {
   std::string_view name;
-  // What it takes, one short phrase. A parser that refuses a value says
-  // "<name> should be <values>, but is `<value>`".
+  // What it takes, one short phrase of plain text: a parser that refuses a
+  // value says "<name> should be <values>, but is `<value>`".
   std::string_view values;
   std::string_view effect;  // one line
   std::string_view owner;   // what reads it: the runner, a library, the suite
