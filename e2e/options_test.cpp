@@ -245,6 +245,78 @@ TEST(Settings, JunitFormStopsTheRunBeforeItsFirstLine) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// Each setting is looked at in its step of the parse or of the run's start,
+// so where a bad one meets a command-line error or another bad setting,
+// the earlier step speaks and the later one is never reached.
+TEST(Settings, BadValuesAndCommandLineErrorsMeetInTheOrderOfTheSteps) {
+  const test_support::ScratchDir dir("jux_steps_");
+  const std::string no_log = (dir / "missing" / "log.txt").string();
+  const Args z = {"-Z", "unstable-options"};
+  auto with_z = [&](Args more) {
+    more.insert(more.begin(), z.begin(), z.end());
+    return more;
+  };
+  struct Case {
+    Args args;
+    e2e::EnvChanges env;
+    std::string stop;   // the stop's message, or
+    std::string error;  // the error line's text
+  };
+  const std::string color = "argument for --color must be auto, always, or never (was bogus)";
+  const Case cases[] = {
+      // Time limits (step 5) and the shuffle seed (7) come before --color (14).
+      {with_z({"--report-time", "--color", "bogus"}), {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_TIME_UNIT", "5"}},
+       "Duration variable JUX_TEST_TIME_UNIT expected to have 2 numbers separated by comma, but got 5", ""},
+      {with_z({"--color", "bogus"}), {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE_SEED", "x"}},
+       "JUX_TEST_SHUFFLE_SEED should be a number, but is `x`", ""},
+      {with_z({"--ignored", "--include-ignored"}), {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE_SEED", "x"}},
+       "JUX_TEST_SHUFFLE_SEED should be a number, but is `x`", ""},
+      // A gated flag (4) before the time limits.
+      {{"--report-time"}, {{"JUX_TEST_TIME_UNIT", "5"}}, "", gated("report-time", "flag")},
+      // The shard and JUnit file settings come after every option.
+      {{"--color", "bogus"}, {{"TEST_TOTAL_SHARDS", "0"}}, "", color},
+      {{"--format", "yaml"}, {{"XML_OUTPUT_FILE", ""}}, "",
+       "argument for --format must be pretty, terse, json or junit (was yaml)"},
+      {with_z({"--report-time"}), {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_TIME_UNIT", "5"}, {"TEST_TOTAL_SHARDS", "0"}},
+       "Duration variable JUX_TEST_TIME_UNIT expected to have 2 numbers separated by comma, but got 5", ""},
+      // The parse before the run's start: shards, then the thread count,
+      // retries and stack size, then the golden library's settings.
+      {{}, {{"TEST_TOTAL_SHARDS", "0"}, {"JUX_TEST_THREADS", "0"}},
+       "TEST_TOTAL_SHARDS should be a positive integer, but is `0`", ""},
+      {{}, {{"JUX_TEST_THREADS", "0"}, {"JUX_TEST_RETRIES", "x"}, {"JUX_BLESS", "x"}},
+       "JUX_TEST_THREADS should be a positive integer, but is `0`", ""},
+      {{}, {{"JUX_TEST_RETRIES", "x"}, {"JUX_MIN_STACK", "x"}, {"JUX_BLESS", "x"}},
+       "JUX_TEST_RETRIES should be a number, but is `x`", ""},
+      {{}, {{"JUX_MIN_STACK", "x"}, {"JUX_BLESS", "x"}}, "JUX_MIN_STACK should be a number of bytes, but is `x`", ""},
+      {{}, {{"JUX_REVIEW", "x"}, {"JUX_DIFF", "x"}, {"JUX_BLESS", "1"}}, "JUX_DIFF should be 0 or 1, but is `x`", ""},
+      {{}, {{"JUX_REVIEW", "1"}, {"JUX_BLESS", "1"}},
+       "JUX_REVIEW and JUX_BLESS cannot both be on: bless writes every differing golden file without asking", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string what = ::testing::PrintToString(c.args) + " " + ::testing::PrintToString(c.env);
+    const auto r = jux(c.args, c.env);
+    if (!c.stop.empty()) {
+      expect_stop(r, c.stop, what);
+    } else {
+      EXPECT_EQ(r.status, 101) << what;
+      EXPECT_EQ(r.out, "") << what;
+      EXPECT_EQ(r.err, "error: " + c.error + "\n") << what;
+    }
+  }
+  // The log file opens after the run's own settings are parsed and before
+  // the golden library's.
+  auto r = jux({"--logfile", no_log}, {{"JUX_TEST_THREADS", "0"}, {"JUX_BLESS", "x"}});
+  EXPECT_EQ(r.out, "warning: `--logfile` is deprecated");
+  EXPECT_TRUE(e2e::scrub(r.err).starts_with("\nthread 'main' (#) panicked at ")) << r.err;
+  EXPECT_NE(r.err.find("\nJUX_TEST_THREADS should be a positive integer, but is `0`\n"), std::string::npos) << r.err;
+  r = jux({"--logfile", no_log}, {{"JUX_BLESS", "x"}});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_TRUE(r.err.starts_with("error: io error when running tests: ")) << r.err;
+  // A listing parses no setting of the run's start.
+  r = jux({"--list", "--exact", "golden_setup"}, {{"JUX_TEST_THREADS", "0"}, {"JUX_BLESS", "x"}, {"JUX_MIN_STACK", "x"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(CommandLine, LogfileWarningHasNoLineEnd) {
   const test_support::ScratchDir dir("jux_logfile_");
   const auto log = dir / "out.txt";
