@@ -3,8 +3,9 @@
 # one above: a wrong-way include fails here instead of growing into a cycle.
 # A folder's detail/ headers are its own: only its files and the tests
 # around it include them. Above the runner, only the runner's public face
-# (runner/public_face.bzl) is included, and the face includes nothing of the
-# runner outside it. Within a layer, the files may not include each other in
+# (runner/public_face.bzl) is included of the runner's layers (a suite in
+# runner/synthetic/ includes its own headers), and the face includes nothing
+# of the runner outside it. Within a layer, the files may not include each other in
 # a circle either: a header and its sources (x.hpp, x.cpp, x_posix.cpp)
 # count as one unit, and the units' includes must form no cycle.
 #   cmake -D SOURCE_DIR=<project root> -P e2e/include_layers_test.cmake
@@ -59,7 +60,7 @@ foreach(top base text platform runner golden tests)
         list(GET JUX_LAYERS ${own} own_name)
         list(GET JUX_LAYERS ${theirs} their_name)
         string(APPEND violations "\n  ${source} (${own_name}) includes ${header} (${their_name})")
-      elseif(own GREATER runner_layer AND header MATCHES "^runner/" AND NOT header IN_LIST face)
+      elseif(own GREATER runner_layer AND theirs LESS own AND header MATCHES "^runner/" AND NOT header IN_LIST face)
         string(APPEND violations "\n  ${source} includes ${header}, which is not in the runner's public face")
       endif()
     endforeach()
