@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <sstream>
 
 #include "e2e/golden_fixture.hpp"
 #include "e2e/report_tools.hpp"
@@ -166,6 +167,115 @@ TEST_F(GoldenBless, ReadOnlyGoldenFolderFailsCleanly) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("blessed"), std::string::npos) << r.out;
+  EXPECT_EQ(golden_bytes("setup.exitcode"), "7\n");
+  EXPECT_EQ(stray_files(), std::vector<std::string>{});
+}
+
+// The file blessed keeps its mode: a golden only its owner may read, or one
+// marked executable, is replaced by one with the same permissions.
+TEST_F(GoldenBless, KeepsTheGoldenFilesMode) {
+  for (const fs::perms mode : {fs::perms(0600), fs::perms(0755)}) {
+    golden("setup.exitcode", "7\n");
+    fs::permissions(golden_path("setup.exitcode"), mode);
+    auto r = suite({"--exact", "golden_setup"}, kBless);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(golden_bytes("setup.exitcode"), "0\n");
+    EXPECT_EQ(fs::status(golden_path("setup.exitcode")).permissions(), mode)
+        << std::oct << static_cast<unsigned>(mode);
+  }
+}
+
+// The new bytes are on the disk before their file takes the golden's name:
+// the temporary file is synced, by the thread that renames it, before the
+// rename, so a crash of the machine cannot leave an empty golden. Seen in
+// the system calls that strace shows.
+TEST_F(GoldenBless, SyncsTheNewFileBeforeTheRename) {
+  if (e2e::run({.program = "/bin/sh", .args = {"-c", "command -v strace"}}).status != 0) {
+    GTEST_SKIP() << "strace is not installed";
+  }
+  golden("setup.exitcode", "7\n");
+  const fs::path trace = notes() / "trace";
+  auto r = run_suite("/bin/sh",
+                     {"-c", "exec strace -f -y -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o \"$1\" \"$2\" "
+                            "--exact golden_setup",
+                      "sh", trace.string(), e2e::golden_jux_fixture()},
+                     kBless);
+  if (r.status != 0 && r.err.find("strace: ") != std::string::npos) {
+    GTEST_SKIP() << "strace cannot trace here: " << r.err;
+  }
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(golden_bytes("setup.exitcode"), "0\n");
+  // "PID fsync(3</path/.setup.exitcode.N-0>) = 0", then
+  // "PID rename(\"/path/.setup.exitcode.N-0\", \"/path/setup.exitcode\") = 0".
+  const std::string temp_prefix = golden_path(".setup.exitcode.").string();
+  std::istringstream lines(e2e::read_file(trace));
+  std::string synced_by, synced;  // thread and file of the last sync of a temporary file
+  bool renamed = false;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string thread, call;
+    fields >> thread >> call;
+    if (call.starts_with("fsync(") || call.starts_with("fdatasync(")) {
+      const std::size_t at = line.find("<" + temp_prefix);
+      if (at != std::string::npos && line.ends_with(") = 0")) {
+        synced_by = thread;
+        synced = line.substr(at + 1, line.find('>', at) - at - 1);
+      }
+    } else if (call.starts_with("rename")) {
+      EXPECT_FALSE(renamed) << line;
+      renamed = true;
+      EXPECT_NE(line.find("\"" + golden_path("setup.exitcode").string() + "\""), std::string::npos) << line;
+      EXPECT_FALSE(synced.empty()) << "renamed before any sync: " << line;
+      EXPECT_NE(line.find("(\"" + synced + "\", "), std::string::npos) << "not the file synced: " << line;
+      EXPECT_EQ(thread, synced_by) << line;
+    }
+  }
+  EXPECT_TRUE(renamed) << e2e::read_file(trace);
+}
+
+// A write that fails part way (the file-size limit, with SIGXFSZ ignored as
+// a shell's trap leaves it) and a rename that the system refuses (a golden
+// of another user in a sticky folder of another user, which root without
+// CAP_FOWNER may not replace): the test fails with the error, the golden
+// keeps its bytes, and the temporary file is gone.
+TEST_F(GoldenBless, FailedWriteOrRenameLeavesNoTemporaryFile) {
+  // 300 kB of output where the golden holds one line: more than the limit.
+  const std::string tool = other_tool(
+      "head -c 300000 /dev/zero | tr '\\0' x\n"
+      "echo 'No online listeners. Pass --all to include offline.' >&2\n");
+  e2e::EnvChanges env = kBless;
+  env.emplace("JUX_BINARY", tool);
+  const std::string before = golden_bytes("list_empty.stdout");
+  auto cut = run_suite("/bin/sh",
+                       {"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=100000 \"$@\"", "sh",
+                        e2e::golden_jux_fixture(), "--exact", "golden_list_empty"},
+                       env);
+  EXPECT_EQ(cut.status, 101) << cut.err;
+  EXPECT_NE(cut.out.find("Failed to write " + golden_path("list_empty.stdout").string() +
+                         ": File too large (os error 27)\n"),
+            std::string::npos)
+      << cut.out.substr(0, 2000);
+  EXPECT_EQ(golden_bytes("list_empty.stdout"), before);
+  EXPECT_EQ(stray_files(), std::vector<std::string>{});
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hand a golden and its folder to another user";
+  const fs::path dir = golden_path("").parent_path();
+  golden("setup.exitcode", "7\n");
+  ASSERT_EQ(::chown(golden_path("setup.exitcode").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+  auto refused = run_suite("/usr/bin/setpriv",
+                           {"--bounding-set=-fowner,-dac_override,-dac_read_search", e2e::golden_jux_fixture(),
+                            "--exact", "golden_setup"},
+                           kBless);
+  ::chmod(dir.c_str(), 0755);
+  ::chown(dir.c_str(), 0, 0);
+  if (refused.err.starts_with("setpriv: ")) GTEST_SKIP() << "root cannot give up its capabilities here: " << refused.err;
+  EXPECT_EQ(refused.status, 101);
+  EXPECT_NE(refused.out.find("Failed to write " + golden_path("setup.exitcode").string() +
+                             ": Operation not permitted (os error 1)\n"),
+            std::string::npos)
+      << refused.out;
   EXPECT_EQ(golden_bytes("setup.exitcode"), "7\n");
   EXPECT_EQ(stray_files(), std::vector<std::string>{});
 }
