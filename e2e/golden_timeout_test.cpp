@@ -1,5 +1,10 @@
 // JUX_TOOL_TIMEOUT: every tool run, direct or through the pipeline, ends at
 // the limit with all the processes it started.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "e2e/golden_fixture.hpp"
 #include "test_support/process_watch.hpp"
 
@@ -43,6 +48,79 @@ TEST_F(GoldenTimeout, HangingToolsEndAtTheLimit) {
     EXPECT_GE(started.size(), 2u) << what;
     EXPECT_EQ(test_support::survivors(started), std::vector<std::int64_t>{}) << what;
   }
+}
+
+// What a process of a tool run's group sees at the limit: SIGTERM first,
+// which a tool may trap to tidy up (it notes it here), then SIGKILL, which
+// ends one that ignores SIGTERM and holds no pipe, seen by the next test of
+// the same serial run, long before the run's end sweeps up what is left. A
+// process that the kill ended waits as a zombie for the run to reap it.
+TEST_F(GoldenTimeout, TheGroupGetsTermThenKillAtTheLimit) {
+  const std::string term = (notes() / "term").string(), child = (notes() / "child").string();
+  default_tool("case \"$1\" in\n"
+               "  cleanup-session)\n"
+               "    trap '' TERM\n"
+               "    sleep 1000 </dev/null >/dev/null 2>&1 &\n"
+               "    echo $! > '" + child + "'\n"
+               "    exec sleep 1000 ;;\n"
+               "  session-resume)\n"
+               "    trap 'echo TERM >> \"" + term + "\"; exit 0' TERM\n"
+               "    sleep 1000 &\n"
+               "    wait ;;\n"
+               "  stop)\n"
+               "    state=$(sed 's/.*) //' /proc/$(cat '" + child + "')/stat 2>/dev/null | cut -c1)\n"
+               "    echo \"child ${state:-gone}\" >> '" + term + "' ;;\n"
+               "esac\n");
+  hang_guard = std::chrono::seconds(60);
+  auto r = suite({"--test-threads", "1", "golden_cleanup_session_empty", "golden_session_resume_empty",
+                  "golden_stop_all"},
+                 {{"JUX_TOOL_TIMEOUT", "0.5"}});
+  EXPECT_FALSE(r.hung);
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find("test golden_cleanup_session_empty ... FAILED\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("test golden_session_resume_empty ... FAILED\n"), std::string::npos) << r.out;
+  const std::string notes = e2e::read_file(term);
+  EXPECT_TRUE(notes == "TERM\nchild gone\n" || notes == "TERM\nchild Z\n") << notes;
+}
+
+// A tool that ignores SIGTERM gets a second of grace before SIGKILL: the
+// run ends soon after the limit and its grace, never seconds later.
+TEST_F(GoldenTimeout, TheGraceBeforeKillIsASecond) {
+  default_tool("trap '' TERM\nexec sleep 1000\n");
+  hang_guard = std::chrono::seconds(60);
+  const auto start = std::chrono::steady_clock::now();
+  auto r = suite({"--exact", "golden_stop_all"}, {{"JUX_TOOL_TIMEOUT", "0.5"}});
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find(kTimedOut), std::string::npos) << r.out;
+  EXPECT_LT(took, std::chrono::milliseconds(3500));
+}
+
+// A process that holds the tool's pipes and that the suite may not signal
+// (another user's, when the suite runs as root without CAP_KILL): at the
+// limit the run stops reading the pipes and the test fails, and the run's
+// end does not wait for that process either.
+TEST_F(GoldenTimeout, ReadersStopForAHolderThatCannotBeEnded) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can start a process of another user";
+  const std::string holder = (notes() / "holder").string();
+  default_tool("setpriv --reuid=65534 --regid=65534 --clear-groups sleep 1000 &\n"
+               "echo $! > '" + holder + "'\n");
+  hang_guard = std::chrono::seconds(20);
+  const auto start = std::chrono::steady_clock::now();
+  auto r = run_suite("/usr/bin/setpriv", {"--bounding-set=-kill", e2e::golden_jux_fixture(), "--exact", "golden_stop_all"},
+                     {{"JUX_TOOL_TIMEOUT", "0.5"}});
+  const auto took = std::chrono::steady_clock::now() - start;
+  std::vector<std::int64_t> held = test_support::noted_pids(holder);
+  for (std::int64_t pid : held) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  if (r.err.starts_with("setpriv: ")) GTEST_SKIP() << "root cannot give up CAP_KILL here: " << r.err;
+  EXPECT_FALSE(r.hung);
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(e2e::scrub(r.out),
+            failed_run({{"golden_stop_all", call_site(kSuite, R"(require_ok(run_tool(home, {"stop", "--all"}))"),
+                         "failed to run jux.sh stop --all: " + kTimedOut}},
+                       8));
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_EQ(held.size(), 1u);
 }
 
 // With a limit that nothing reaches, the run is the run without one.

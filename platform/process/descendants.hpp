@@ -13,7 +13,8 @@ void adopt_orphaned_descendants();
 
 // Kills every child of this process, each with the process group it leads,
 // and reaps them, until none is left: each one's orphans are adopted before
-// it can be reaped, so the whole tree goes, level by level. Other threads
+// it can be reaped, so the whole tree goes, level by level. A child that
+// cannot be signalled (another user's) is left running, not waited for. Other threads
 // waiting for a child of their own then find it gone. Async-signal-safe. On
 // Windows nothing: ending the job objects ends the trees.
 void end_descendants() noexcept;

@@ -24,10 +24,11 @@ struct Sweep {
 void kill_child(const ProcessFacts& facts, void* context) {
   auto& sweep = *static_cast<Sweep*>(context);
   if (facts.parent != sweep.self) return;
-  ++sweep.children;
   // Its group only when it leads one, never this process's own.
   if (facts.group == facts.pid) (void)::kill(-facts.pid, SIGKILL);
-  (void)::kill(facts.pid, SIGKILL);
+  // Waited for only when it was signalled: one that may not be (another
+  // user's) would be waited for as long as it chose to run.
+  if (::kill(facts.pid, SIGKILL) == 0) ++sweep.children;
 }
 
 }  // namespace
