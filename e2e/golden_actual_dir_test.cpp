@@ -128,27 +128,35 @@ TEST_F(ActualDir, ShardFoldersMergeIntoOneBlessing) {
 
 // A folder that cannot be made or written stops the run before its first
 // line, as an unwritable JUnit file does; an empty value is a bad setting.
+// Permissions do not bind the superuser: as root the suite runs without the
+// capabilities that override them.
 TEST_F(ActualDir, UnwritableFolderStopsBeforeTheFirstTest) {
   const fs::path file = tmp() / "plain";
   e2e::write_file(file, "");
+  const fs::path locked = tmp() / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   struct Case {
     fs::path dir;
     std::string error;
   };
-  std::vector<Case> cases = {
+  const Case cases[] = {
       {file / "actual", "Custom { kind: NotADirectory, error: PathError { path: \"" + (file / "actual").string() +
                             "\", err: Os { code: 20, kind: NotADirectory, message: \"Not a directory\" } } }"},
+      {locked, "Custom { kind: PermissionDenied, error: PathError { path: \"" + locked.string() +
+                   "\", err: Os { code: 13, kind: PermissionDenied, message: \"Permission denied\" } } }"},
   };
-  const fs::path locked = tmp() / "locked";
-  fs::create_directories(locked);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  // Permissions do not bind the superuser.
-  if (::geteuid() != 0) {
-    cases.push_back({locked, "Custom { kind: PermissionDenied, error: PathError { path: \"" + locked.string() +
-                                 "\", err: Os { code: 13, kind: PermissionDenied, message: \"Permission denied\" } } }"});
-  }
   for (const auto& c : cases) {
-    const auto r = suite({"golden_setup"}, actual_dir(c.dir));
+    e2e::ProcessResult r;
+    if (::geteuid() == 0) {
+      r = run_suite("/usr/bin/setpriv",
+                    {"--bounding-set=-dac_override,-dac_read_search", e2e::golden_jux_fixture(), "golden_setup"},
+                    actual_dir(c.dir));
+      if (r.err.starts_with("setpriv: ")) GTEST_SKIP() << "root cannot give up its file capabilities here: " << r.err;
+    } else {
+      r = suite({"golden_setup"}, actual_dir(c.dir));
+    }
     EXPECT_EQ(r.status, 101) << c.dir;
     EXPECT_EQ(r.out, "") << c.dir;
     EXPECT_EQ(r.err, "error: io error when running tests: " + c.error + "\n");

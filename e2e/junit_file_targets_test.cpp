@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -121,6 +124,46 @@ TEST_F(JunitFileTargets, StandardOutputGetsTheDocumentAfterTheReport) {
     EXPECT_TRUE(is_junit_of_setup(scrubbed.substr(scrubbed.find(summary) + summary.size()))) << scrubbed;
   }
   EXPECT_EQ(entries(dir_), Names{"out.txt"});
+}
+
+// A local socket is connected to and written into: a listener gets the
+// whole document; one that nobody listens on any more refuses it, and the
+// run fails as for any report it cannot write. Either way the socket stays
+// a socket, and nothing is made beside it.
+TEST_F(JunitFileTargets, SocketIsWrittenIntoNeverReplaced) {
+  const fs::path path = dir_ / "report.sock";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.native().size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  // The document is small enough to wait in the socket's buffer until it is accepted;
+  // neither end waits for the other.
+  const auto r = run_with_file(path);
+  const int peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  std::string document;
+  char buffer[4096];
+  for (ssize_t n; peer >= 0 && (n = ::read(peer, buffer, sizeof buffer)) > 0;) {
+    document.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (peer >= 0) ::close(peer);
+  ::close(listener);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(is_junit_of_setup(document)) << document;
+  EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::socket);
+
+  // The listener gone, its socket file stays behind.
+  const auto refused = run_with_file(path);
+  EXPECT_EQ(refused.status, 101);
+  EXPECT_EQ(refused.err, "error: io error when running tests: Custom { kind: ConnectionRefused, error: PathError { "
+                         "path: \"" + path.string() + "\", err: Os { code: 111, kind: ConnectionRefused, message: "
+                         "\"Connection refused\" } } }\n");
+  EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::socket);
+  EXPECT_EQ(entries(dir_), Names{"report.sock"});
 }
 
 // Devices in a mount namespace of the test's own with a scratch /dev, so

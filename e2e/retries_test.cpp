@@ -137,6 +137,25 @@ TEST_F(Retries, JunitDocumentHoldsTheTries) {
   EXPECT_EQ(e2e::junit_schema_problem(doc, {"junit-10.xsd"}), "") << doc;
 }
 
+// Tries that fail differently (exit codes 4, 5, 6): the failure and the
+// test's own output are the first try's, the rerun failures the later ones'
+// in order.
+TEST_F(Retries, JunitFailureIsTheFirstTry) {
+  const std::string calls = (notes() / "resumes").string();
+  const std::string tool = other_tool("echo >> '" + calls + "'\nexit $((3 + $(grep -c '' '" + calls + "')))\n");
+  const auto r = retried({"-Z", "unstable-options", "--format", "junit", "--exact", "golden_session_resume_empty"},
+                         "2", {{"JUX_BINARY", tool}});
+  EXPECT_EQ(r.status, 101);
+  const std::string& doc = r.out;
+  EXPECT_NE(e2e::junit_system_out(doc, "golden_session_resume_empty").find("\n  left: 4\n"), std::string::npos) << doc;
+  const std::size_t second = doc.find("<rerunFailure"), third = doc.find("<rerunFailure", second + 1),
+                    own = doc.find("</rerunFailure><system-out>");
+  ASSERT_NE(own, std::string::npos) << doc;
+  EXPECT_LT(doc.find("left: 5]]>", second), third) << doc;
+  EXPECT_LT(doc.find("left: 6]]>", third), own) << doc;
+  EXPECT_NE(doc.find("left: 4]]>", own), std::string::npos) << doc;
+}
+
 // The JSON result lines carry the tries as fields after the usual ones.
 TEST_F(Retries, JsonLinesMarkTheTries) {
   const auto r = retried({"-Z", "unstable-options", "--format", "json", "--test-threads", "1",
