@@ -21,6 +21,13 @@ std::string scrub_held(std::string text) {
   return std::regex_replace(text, held, "failed with # bytes held");
 }
 
+// The bytes that the message says were held; -1 without one.
+long long bytes_held(const std::string& text) {
+  static const std::regex held("failed with ([0-9]+) bytes held");
+  std::smatch found;
+  return std::regex_search(text, found, held) ? std::stoll(found[1]) : -1;
+}
+
 class CaptureLimit : public GoldenSuite {
  protected:
   e2e::ProcessResult limited(e2e::EnvChanges env = {}) {
@@ -53,6 +60,10 @@ TEST_F(CaptureLimit, FloodBeyondTheLimitFailsTheRunAndBlessesNothing) {
     const auto r = limited(c.bless ? e2e::EnvChanges{{"JUX_BLESS", "1"}} : e2e::EnvChanges{});
     EXPECT_EQ(r.status, 101) << c.stream << r.err;
     EXPECT_EQ(scrub_held(e2e::scrub(r.out)), report) << c.stream;
+    // What was held when memory ran out: most of what the limit leaves the
+    // capture, never more than the flood.
+    EXPECT_GE(bytes_held(r.out), 64ll << 20) << c.stream;
+    EXPECT_LE(bytes_held(r.out), 400000000ll) << c.stream;
     EXPECT_EQ(r.err, "") << c.stream;
     EXPECT_EQ(e2e::read_file(e2e::fixture_root() / "tests/golden/jux/list_empty.stdout"), stdout_golden)
         << c.stream;

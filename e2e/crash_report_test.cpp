@@ -112,22 +112,31 @@ TEST(CrashReport, ComesOutWholeWhileStandardOutputIsBlocked) {
   EXPECT_EQ(r.err, signal_report("t00000_null", "SIGSEGV", SIGSEGV));
 }
 
-// The tool and what it started in the background die with the crash.
+// The tool and what it started in the background die with the crash: a
+// child in its group, and one gone to a session of its own (ended as a
+// descendant, not with the group).
 TEST(CrashReport, ToolRunsInFlightAreKilled) {
   SKIP_UNDER_SANITIZER();
   const test_support::ScratchDir dir("crash_report_");
   fs::path ready = dir / "ready", pid_file = dir / "pids";
   ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
-  std::string script = "sleep 60 & echo $$ $! > '" + pid_file.string() + "'; echo > '" + ready.string() + "'; wait";
+  // The one in a session of its own says it is ready once it is there and
+  // every id is noted.
+  std::string script = "sleep 1000 & child=$!; setsid sh -c \"while [ ! -s '" + pid_file.string() +
+                       "' ]; do sleep 0.01; done; echo > '" + ready.string() + "'; exec sleep 1000\" & echo $$ $child $! > '" +
+                       pid_file.string() + "'; wait";
 
   auto r = synth("toolnull", {}, {{"SYNTH_TOOL_SCRIPT", script}, {"SYNTH_TOOL_READY", ready.string()}});
   EXPECT_EQ(r.signal, SIGABRT);
   EXPECT_EQ(r.err, signal_report("t00000_toolnull", "SIGSEGV", SIGSEGV));
-  std::int64_t shell = 0, sleeper = 0;
-  std::istringstream(e2e::read_file(pid_file)) >> shell >> sleeper;
+  std::int64_t shell = 0, sleeper = 0, away = 0;
+  std::istringstream(e2e::read_file(pid_file)) >> shell >> sleeper >> away;
   ASSERT_GT(shell, 0);
   ASSERT_GT(sleeper, 0);
-  EXPECT_EQ(test_support::survivors({shell, sleeper}, std::chrono::seconds(20)), std::vector<std::int64_t>{});
+  ASSERT_GT(away, 0);
+  const std::vector<std::int64_t> left = test_support::survivors({shell, sleeper, away}, std::chrono::seconds(20));
+  for (std::int64_t pid : left) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  EXPECT_EQ(left, std::vector<std::int64_t>{});
 }
 
 // The golden suite on stacks too small for its body: accepted, then reported
