@@ -63,7 +63,9 @@ fuzz_briefly() {
 }
 fuzz_briefly
 
-if build_and_test build; then
+# The GCC build runs the soak long (its default in the other builds is a
+# short run): a few hundred randomized runs of the suite with faults.
+if JUX_SOAK_RUNS=${JUX_SOAK_RUNS:-250} build_and_test build; then
   echo "=== build: the suite under Bazel"
   run_ctest build -L bazel
   skip_reasons build
