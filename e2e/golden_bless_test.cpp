@@ -195,11 +195,14 @@ TEST_F(GoldenBless, SyncsTheNewFileBeforeTheRename) {
   }
   golden("setup.exitcode", "7\n");
   const fs::path trace = notes() / "trace";
+  e2e::EnvChanges env = kBless;
+  // LeakSanitizer cannot work under ptrace and would end the suite and its tool.
+  if (e2e::kSanitized) env.emplace("ASAN_OPTIONS", "detect_leaks=0");
   auto r = run_suite("/bin/sh",
                      {"-c", "exec strace -f -y -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o \"$1\" \"$2\" "
                             "--exact golden_setup",
                       "sh", trace.string(), e2e::golden_jux_fixture()},
-                     kBless);
+                     env);
   if (r.status != 0 && r.err.find("strace: ") != std::string::npos) {
     GTEST_SKIP() << "strace cannot trace here: " << r.err;
   }

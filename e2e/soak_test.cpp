@@ -176,9 +176,11 @@ class Checks {
   void reports() {
     const bool complete = ended_normally(r_) && !plan_.closed_stdout && !plan_.address_limit && !forgiven_;
     if (complete) {
+      const auto holds = [&](std::string_view text) { return r_.out.find(text) != std::string::npos; };
       const bool whole = plan_.format == "junit"  ? r_.out.ends_with("</testsuites>\n")
-                         : plan_.format == "json" ? r_.out.find("{ \"type\": \"suite\", \"event\": ") != std::string::npos
-                                                  : r_.out.find("\ntest result: ") != std::string::npos;
+                         : plan_.format == "json" ? holds("{ \"type\": \"suite\", \"event\": \"ok\"") ||
+                                                        holds("{ \"type\": \"suite\", \"event\": \"failed\"")
+                                                  : holds("\ntest result: ");
       if (!whole) broken_.push_back("the run ended by itself, but its " + plan_.format + " report is not whole");
     }
     for (const auto& entry : fs::directory_iterator(tree_.reports())) {
