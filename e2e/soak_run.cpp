@@ -44,7 +44,6 @@ std::string tool_script(const fs::path& notes, const std::string& real) {
          "  *) exec \"$real\" \"$@\" ;;\n"
          "esac\n"
          "echo $$ >> \"$notes/pids\"\n"
-         "set -- \"$@\"\n"
          "line=$(grep \"^$key \" \"$notes/plan\")\n"
          "b=$(echo \"$line\" | cut -d' ' -f2) x=$(echo \"$line\" | cut -d' ' -f3) y=$(echo \"$line\" | cut -d' ' -f4)\n"
          "case $b in\n"

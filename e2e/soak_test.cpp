@@ -100,12 +100,12 @@ class Checks {
     for (const Scenario& s : scenarios()) {
       if (!plan_.selects(s)) continue;
       const Expectation& e = expected_.at(s.golden_case);
-      const bool passes = e.outcome == Outcome::Pass || blessed_whole(s);
-      if (r_.status == 0 && r_.signal == 0 && e.outcome == Outcome::Fail && !passes) {
+      const bool passed = e.outcome == Outcome::Pass || blessed_whole(s);
+      if (r_.status == 0 && r_.signal == 0 && e.outcome == Outcome::Fail && !passed) {
         broken_.push_back("false pass: exit status 0, but " + test_name(s) + "'s tool (" +
                           behaviour_name(plan_.tools.at(s.golden_case).behaviour) + ") does not do what its goldens say");
       }
-      all_pass = all_pass && e.outcome != Outcome::Either && (passes || (plan_.bless && e.bless_passes));
+      all_pass = all_pass && e.outcome != Outcome::Either && (passed || (plan_.bless && e.bless_passes));
     }
     const bool faults = r_.signal_sent || plan_.address_limit || plan_.closed_stdout || plan_.pending != PendingFault::None;
     if (all_pass && !faults && r_.status != 0) {

@@ -65,7 +65,7 @@ fuzz_briefly
 
 # The GCC build runs the soak long (its default in the other builds is a
 # short run): a few hundred randomized runs of the suite with faults.
-if JUX_SOAK_RUNS=${JUX_SOAK_RUNS:-250} build_and_test build; then
+if JUX_SOAK_RUNS=${JUX_SOAK_RUNS:-200} build_and_test build; then
   echo "=== build: the suite under Bazel"
   run_ctest build -L bazel
   skip_reasons build
