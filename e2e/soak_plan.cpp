@@ -175,6 +175,11 @@ Expectation expect(const Plan& plan, const Scenario& scenario, const std::map<st
   const ToolPlan& tool = plan.tools.at(scenario.golden_case);
   const std::string stdout_golden = scenario.has_stdout ? goldens.at(scenario.golden_case + ".stdout") : "";
   Expectation e{Outcome::Pass, {}, false, endless(tool.behaviour)};
+  if (plan.pending == PendingFault::FewDescriptors) {
+    e.outcome = Outcome::Either;
+    e.any_output = true;
+    return e;
+  }
   switch (tool.behaviour) {
     case Behaviour::Ok:
     case Behaviour::Daemon:

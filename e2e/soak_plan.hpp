@@ -103,6 +103,10 @@ struct Expectation {
   bool bless_passes = false;
   // Whether the run never ends by itself (a time limit or an interruption ends it).
   bool endless = false;
+  // Whether what the tool gives cannot be foretold (it runs short of file
+  // descriptors too): its golden files and actual outputs may then hold
+  // whatever its run gave.
+  bool any_output = false;
 };
 // `goldens`: the golden files' original bytes, by file name.
 Expectation expect(const Plan& plan, const Scenario& scenario, const std::map<std::string, std::string>& goldens);

@@ -127,6 +127,13 @@ class Checks {
     return nullptr;
   }
 
+  // Whether the file's scenario ran, and its tool's output cannot be foretold.
+  bool any_output(const std::string& name) const {
+    std::string extension;
+    const Scenario* s = scenario_of(name, extension);
+    return s != nullptr && plan_.selects(*s) && expected_.at(s->golden_case).any_output;
+  }
+
   // The bytes a complete run of the file's scenario gives where its golden
   // differs, if this run could have written them.
   const std::string* new_content(const std::string& name) const {
@@ -152,7 +159,7 @@ class Checks {
         continue;
       }
       const std::string now = e2e::read_file(path);
-      if (now == old) continue;
+      if (now == old || (plan_.bless && any_output(name))) continue;
       const std::string* whole = new_content(name);
       if (!plan_.bless || whole == nullptr || now != *whole) {
         broken_.push_back("golden " + name + " holds neither its old bytes nor a complete new output: " +
@@ -165,6 +172,7 @@ class Checks {
     if (!fs::exists(tree_.actual_dir())) return;
     for (const auto& entry : fs::directory_iterator(tree_.actual_dir())) {
       const std::string name = entry.path().filename().string();
+      if (any_output(name)) continue;
       const std::string* whole = new_content(name);
       if (whole == nullptr || e2e::read_file(entry.path()) != *whole) {
         broken_.push_back("actual output " + name + " is not what a complete run gave: " +
