@@ -44,11 +44,11 @@ std::string captured_on_thread(const std::string& name, const std::function<void
 }
 
 std::string header(const std::string& name, std::uint64_t id, std::string_view message) {
-  return "\nthread '" + name + "' (" + std::to_string(id) + ") panicked at tests/golden_jux.cpp:91:9:\n" +
+  return "\nthread '" + name + "' (" + std::to_string(id) + ") panicked at tests/parse_test.cpp:91:9:\n" +
          std::string(message) + "\n";
 }
 
-const runner::SourceLocation kWhere{"tests/golden_jux.cpp", 91, 9};
+const runner::SourceLocation kWhere{"tests/parse_test.cpp", 91, 9};
 const std::string kMessage = "assertion `left == right` failed: exit code mismatch for setup\n  left: 1\n right: 0";
 
 class AbortReport : public testing::Test {
@@ -59,11 +59,11 @@ class AbortReport : public testing::Test {
 void child_ExactBytesWithTheHintOnlyInTheFirstReport() {
     std::uint64_t first_id = 0, second_id = 0;
     const std::string first =
-        captured_on_thread("golden_setup", [] { runner::write_abort_report(kWhere, kMessage); }, &first_id);
+        captured_on_thread("parse_nested", [] { runner::write_abort_report(kWhere, kMessage); }, &first_id);
     const std::string second =
-        captured_on_thread("golden_deliver", [] { runner::write_abort_report(kWhere, "second"); }, &second_id);
-    finish(first + "|" + second, header("golden_setup", first_id, kMessage) + std::string(kHint) + "|" +
-                                     header("golden_deliver", second_id, "second"));
+        captured_on_thread("net_retry", [] { runner::write_abort_report(kWhere, "second"); }, &second_id);
+    finish(first + "|" + second, header("parse_nested", first_id, kMessage) + std::string(kHint) + "|" +
+                                     header("net_retry", second_id, "second"));
 }
 TEST_F(AbortReport, ExactBytesWithTheHintOnlyInTheFirstReport) { EXPECT_EXIT(child_ExactBytesWithTheHintOnlyInTheFirstReport(), testing::ExitedWithCode(0), ""); }
 

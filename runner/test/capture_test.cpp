@@ -47,10 +47,10 @@ TEST(Capture, SpawnedThreadsInheritOnlyWhileTheHookIsOn) {
 
 TEST(PlatformThread, NamedAndReportsItsOwnFailure) {
   std::string seen;
-  auto named = platform::start_thread("golden_setup", [&] { seen = platform::current_thread_name(); });
+  auto named = platform::start_thread("parse_nested", [&] { seen = platform::current_thread_name(); });
   ASSERT_TRUE(named);
   EXPECT_FALSE(named.value().join());
-  EXPECT_EQ(seen, "golden_setup");
+  EXPECT_EQ(seen, "parse_nested");
 
   auto throwing = platform::start_thread("t", [] { throw 1; });
   ASSERT_TRUE(throwing);

@@ -126,8 +126,8 @@ TEST(PrettyReport, ShowOutputAndTimeFailureSections) {
 
 TEST(PrettyReport, SlowTestLine) {
   Report r(ReportFormat::Pretty);
-  r.feed(SlowTest{named("golden_setup")});
-  EXPECT_EQ(r.terminal.text, "test golden_setup has been running for over 60 seconds\n");
+  r.feed(SlowTest{named("parse_nested")});
+  EXPECT_EQ(r.terminal.text, "test parse_nested has been running for over 60 seconds\n");
 }
 
 TEST(TerseReport, FailureInTheMiddleClosesTheLine) {
@@ -162,14 +162,14 @@ TEST(TerseReport, FailureAfterAFullLineNeedsNoSecondMark) {
 
 TEST(TerseReport, SingleIgnoredTestShowsItsMessage) {
   Report r(ReportFormat::Terse);
-  TestEntry ignored = named("golden_setup");
+  TestEntry ignored = named("parse_nested");
   ignored.ignore_message = "needs a tool";
   r.feed(RunStart{1, std::nullopt});
   r.feed(TestFinished{{0, ignored, {Kind::Ignored, {}}, std::nullopt, {}}});
   EXPECT_TRUE(r.finish());
   EXPECT_EQ(r.terminal.text,
             "\nrunning 1 test\ni\ntest result: ok. 0 passed; 0 failed; 1 ignored; 0 measured; 0 filtered out; "
-            "finished in 1.23s\n\ntest: golden_setup, ignore_message: needs a tool\n\n");
+            "finished in 1.23s\n\ntest: parse_nested, ignore_message: needs a tool\n\n");
 }
 
 TEST(Summary, ColouredWordAndRounding) {

@@ -10,16 +10,16 @@ namespace {
 TEST(JsonEscape, Table) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"", ""},
-      {"golden_setup", "golden_setup"},
+      {"parse_nested", "parse_nested"},
       {"say \"hi\"", "say \\\"hi\\\""},
-      {"tests\\golden_jux.cpp:46:65", "tests\\\\golden_jux.cpp:46:65"},
+      {"tests\\parse_test.cpp:46:65", "tests\\\\parse_test.cpp:46:65"},
       {"\b\t\n\f\r", "\\b\\t\\n\\f\\r"},
       {std::string_view("\x00\x01\x1b\x1f", 4), "\\u0000\\u0001\\u001b\\u001f"},
       {"\x0b\x0e\x7f", "\\u000b\\u000e\\u007f"},
       {"/ ' ~ <>&", "/ ' ~ <>&"},
       {"caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80"},
       {"\x80\xFF", "\x80\xFF"},  // bytes from 0x80 up are copied whatever they are
-      {"\nthread 'golden_setup' panicked\n", "\\nthread 'golden_setup' panicked\\n"},
+      {"\nthread 'parse_nested' panicked\n", "\\nthread 'parse_nested' panicked\\n"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(runner::json_escape(in), out) << in;
 }

@@ -14,7 +14,7 @@ using Kind = TestOutcome::Kind;
 TestEntry entry(std::string_view name) {
   TestEntry e;
   e.name = name;
-  e.source_path = "tests/golden_jux.cpp";
+  e.source_path = "tests/parse_test.cpp";
   e.start_line = 195;
   e.start_col = 4;
   e.end_line = 195;
@@ -41,19 +41,19 @@ TEST_F(JsonReport, DiscoveryLines) {
   TestEntry odd = entry("needs \"quotes\"");
   odd.ignore = true;
   odd.ignore_message = "slow\tnet";
-  odd.source_path = "tests\\golden_jux";
+  odd.source_path = "tests\\parse_test";
   auto listing = runner::make_json_listing(terminal);
   ASSERT_TRUE(listing->discovery_start().ok());
-  ASSERT_TRUE(listing->test_discovered(entry("golden_setup"), "test").ok());
+  ASSERT_TRUE(listing->test_discovered(entry("parse_nested"), "test").ok());
   ASSERT_TRUE(listing->test_discovered(odd, "benchmark").ok());
   ASSERT_TRUE(listing->discovery_finish({.tests = 1, .benchmarks = 1, .ignored = 1}).ok());
   EXPECT_EQ(terminal.text,
             "{ \"type\": \"suite\", \"event\": \"discovery\" }\n"
-            "{ \"type\": \"test\", \"event\": \"discovered\", \"name\": \"golden_setup\", \"ignore\": false, "
-            "\"ignore_message\": \"\", \"source_path\": \"tests/golden_jux.cpp\", \"start_line\": 195, "
+            "{ \"type\": \"test\", \"event\": \"discovered\", \"name\": \"parse_nested\", \"ignore\": false, "
+            "\"ignore_message\": \"\", \"source_path\": \"tests/parse_test.cpp\", \"start_line\": 195, "
             "\"start_col\": 4, \"end_line\": 195, \"end_col\": 16 }\n"
             "{ \"type\": \"benchmark\", \"event\": \"discovered\", \"name\": \"needs \\\"quotes\\\"\", "
-            "\"ignore\": true, \"ignore_message\": \"slow\\tnet\", \"source_path\": \"tests\\\\golden_jux\", "
+            "\"ignore\": true, \"ignore_message\": \"slow\\tnet\", \"source_path\": \"tests\\\\parse_test\", "
             "\"start_line\": 195, \"start_col\": 4, \"end_line\": 195, \"end_col\": 16 }\n"
             "{ \"type\": \"suite\", \"event\": \"completed\", \"tests\": 1, \"benchmarks\": 1, \"total\": 2, "
             "\"ignored\": 1 }\n");
@@ -62,14 +62,14 @@ TEST_F(JsonReport, DiscoveryLines) {
 TEST_F(JsonReport, RunLinesOneWriteEachFlushed) {
   ASSERT_TRUE(writer->run_start(9, std::nullopt).ok());
   ASSERT_TRUE(writer->run_start(2, 18446744073709551615ULL).ok());
-  ASSERT_TRUE(writer->test_start(entry("golden_setup")).ok());
-  ASSERT_TRUE(writer->slow_test(entry("golden_setup")).ok());
+  ASSERT_TRUE(writer->test_start(entry("parse_nested")).ok());
+  ASSERT_TRUE(writer->slow_test(entry("parse_nested")).ok());
   EXPECT_FALSE(terminal.unflushed());
   const std::vector<std::string> expected = {
       "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }\n",
       "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 2, \"shuffle_seed\": 18446744073709551615 }\n",
-      "{ \"type\": \"test\", \"event\": \"started\", \"name\": \"golden_setup\" }\n",
-      "{ \"type\": \"test\", \"event\": \"timeout\", \"name\": \"golden_setup\" }\n",
+      "{ \"type\": \"test\", \"event\": \"started\", \"name\": \"parse_nested\" }\n",
+      "{ \"type\": \"test\", \"event\": \"timeout\", \"name\": \"parse_nested\" }\n",
   };
   EXPECT_EQ(terminal.writes, expected);
 }
@@ -94,9 +94,9 @@ TEST_F(JsonReport, ResultLinesByOutcome) {
       {e, {Kind::Passed}, {}, "", true, R"({ "type": "test", "name": "t", "event": "ok" })"},
       {e, {Kind::Passed}, 1500ms, "", false,
        R"({ "type": "test", "name": "t", "event": "ok", "exec_time": 1.5 })"},
-      {e, {Kind::Failed}, 0ns, "\nthread 't' panicked at tests\\golden_jux:4:5:\n", false,
+      {e, {Kind::Failed}, 0ns, "\nthread 't' panicked at tests\\parse_test:4:5:\n", false,
        R"({ "type": "test", "name": "t", "event": "failed", "exec_time": 0, )"
-       R"("stdout": "\nthread 't' panicked at tests\\golden_jux:4:5:\n" })"},
+       R"("stdout": "\nthread 't' panicked at tests\\parse_test:4:5:\n" })"},
       {e, {Kind::Failed}, {}, "", false, R"({ "type": "test", "name": "t", "event": "failed" })"},
       {e, {Kind::FailedWithMessage, "did not \"panic\"\nat x"}, {}, "out", false,
        R"({ "type": "test", "name": "t", "event": "failed", "stdout": "out", "message": "did not \"panic\"\nat x" })"},

@@ -10,7 +10,7 @@ using Kind = TestOutcome::Kind;
 TestEntry entry_expecting(ExpectedFailure::Mode mode, std::string_view text = {}) {
   TestEntry entry;
   entry.name = "t";
-  entry.source_path = "tests/golden_jux.cpp";
+  entry.source_path = "tests/parse_test.cpp";
   entry.start_line = 12;
   entry.start_col = 4;
   entry.expected_failure = {mode, text};
@@ -37,9 +37,9 @@ TEST(JudgeOutcome, ByExpectationAndPayload) {
       {"expected any, failed", Mode::Any, text("x"), Kind::Passed, ""},
       {"expected any, threw", Mode::Any, thrown("int"), Kind::Passed, ""},
       {"expected any, passed", Mode::Any, std::nullopt, Kind::FailedWithMessage,
-       "test did not fail as expected at tests/golden_jux.cpp:12:4"},
+       "test did not fail as expected at tests/parse_test.cpp:12:4"},
       {"expected text, passed", Mode::WithText, std::nullopt, Kind::FailedWithMessage,
-       "test did not fail as expected at tests/golden_jux.cpp:12:4"},
+       "test did not fail as expected at tests/parse_test.cpp:12:4"},
       {"expected text, contained", Mode::WithText, text("a boom!"), Kind::Passed, ""},
       {"expected text, missing", Mode::WithText, text("a \"fizzle\"\n"), Kind::FailedWithMessage,
        "failure message did not contain the expected text\n"

@@ -96,7 +96,7 @@ TEST_F(JunitReport, ClassAndTestNamesByKind) {
     std::string_view classname, testname;
   };
   const Case cases[] = {
-      {"golden_setup", TestKind::Integration, "integration", "golden_setup"},
+      {"parse_nested", TestKind::Integration, "integration", "parse_nested"},
       {"a::b", TestKind::Integration, "integration", "a::b"},
       {"top_level", TestKind::Unit, "main", "top_level"},
       {"module::inner::case", TestKind::Unit, "module::inner", "case"},

@@ -97,7 +97,7 @@ TEST(JunitCdata, AgreesWithTheStepwiseReplacementsAndReadsBack) {
 
 TEST(JunitXmlEscape, Table) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"golden_setup", "golden_setup"},
+      {"parse_nested", "parse_nested"},
       {"integration", "integration"},
       {"a<b>&\"c\"'d'", "a&lt;b&gt;&amp;&quot;c&quot;'d'"},
       {"line one\nline two\r\tend", "line one&#xA;line two&#xD;&#x9;end"},

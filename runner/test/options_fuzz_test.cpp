@@ -15,7 +15,7 @@ const std::vector<std::string> kTokens = {
     "--bench", "--list", "--fail-fast", "--logfile", "--no-capture", "--nocapture", "--test-threads", "--skip", "-q",
     "--quiet", "--exact", "--color", "--format", "--show-output", "-Z", "--Z", "--report-time", "--ensure-time",
     "--shuffle", "--shuffle-seed", "unstable-options", "json", "junit", "terse", "pretty", "auto", "always",
-    "never", "0", "1", "+4", "-1", "18446744073709551616", "golden_", "--list=1", "--color=", "--format=json",
+    "never", "0", "1", "+4", "-1", "18446744073709551616", "parse_", "--list=1", "--color=", "--format=json",
     "-qZunstable-options", "-Zunstable-options", "-qq", "-x", "--bogus", "=", "--=", "-\xc3\xa9", "\xff",
 };
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "test_support/scenario_names.hpp"
-
 namespace {
 
 using runner::IgnoredMode;
@@ -14,7 +12,10 @@ using runner::RunOptions;
 using runner::TestEntry;
 using Names = std::vector<std::string>;
 
-const Names& kNine = test_support::kScenarioNames;
+// The table these tests select from, in name order as a suite's table is:
+// names that are prefixes and substrings of others.
+const Names kTable = {"cache_clear", "cache_fill",   "cache_fill_twice", "net_connect",
+                      "net_retry",   "parse_empty",  "parse_nested",     "parse_number"};
 
 std::vector<TestEntry> table_of(const Names& names) {
   std::vector<TestEntry> table;
@@ -42,30 +43,25 @@ struct FilterCase {
   Names expected;
 };
 
-TEST(Selection, FiltersAndSkipsOverTheGoldenNames) {
-  const auto table = table_of(kNine);
+TEST(Selection, FiltersAndSkipsOverNames) {
+  const auto table = table_of(kTable);
   const FilterCase cases[] = {
-      {{}, {}, false, kNine},
-      {{"golden_s"}, {}, false,
-       {"golden_session_resume_empty", "golden_setup", "golden_stop_all", "golden_stop_nonexistent"}},
-      {{"golden_deliver"}, {}, false, {"golden_deliver", "golden_deliver_no_target"}},
-      {{"golden_deliver"}, {}, true, {"golden_deliver"}},
+      {{}, {}, false, kTable},
+      {{"parse_"}, {}, false, {"parse_empty", "parse_nested", "parse_number"}},
+      {{"cache_fill"}, {}, false, {"cache_fill", "cache_fill_twice"}},
+      {{"cache_fill"}, {}, true, {"cache_fill"}},
       // Table order, not filter order.
-      {{"setup", "list"}, {}, false, {"golden_list_empty", "golden_setup"}},
-      {{}, {"deliver"}, false,
-       {"golden_cleanup_session_empty", "golden_list_empty", "golden_session_resume_empty", "golden_setup",
-        "golden_stop_all", "golden_stop_nonexistent", "golden_unknown_cmd"}},
-      {{"deliver"}, {"no_target"}, false, {"golden_deliver"}},
-      {{"GOLDEN"}, {}, false, {}},
-      {{""}, {}, false, kNine},
+      {{"retry", "clear"}, {}, false, {"cache_clear", "net_retry"}},
+      {{}, {"fill"}, false, {"cache_clear", "net_connect", "net_retry", "parse_empty", "parse_nested", "parse_number"}},
+      {{"fill"}, {"twice"}, false, {"cache_fill"}},
+      {{"CACHE"}, {}, false, {}},
+      {{""}, {}, false, kTable},
       {{""}, {}, true, {}},
       {{}, {""}, false, {}},
       // Exact applies to skips as well.
-      {{}, {"deliver"}, true, kNine},
-      {{}, {"golden_deliver"}, true,
-       {"golden_cleanup_session_empty", "golden_deliver_no_target", "golden_list_empty",
-        "golden_session_resume_empty", "golden_setup", "golden_stop_all", "golden_stop_nonexistent",
-        "golden_unknown_cmd"}},
+      {{}, {"fill"}, true, kTable},
+      {{}, {"cache_fill"}, true,
+       {"cache_clear", "cache_fill_twice", "net_connect", "net_retry", "parse_empty", "parse_nested", "parse_number"}},
   };
   for (const auto& c : cases) {
     RunOptions options;
@@ -76,7 +72,7 @@ TEST(Selection, FiltersAndSkipsOverTheGoldenNames) {
         << "filters " << ::testing::PrintToString(c.filters) << " skips " << ::testing::PrintToString(c.skips)
         << " exact " << c.exact;
     const auto run = runner::prepare_run(options, table).value();
-    EXPECT_EQ(run.filtered_out, kNine.size() - c.expected.size());
+    EXPECT_EQ(run.filtered_out, kTable.size() - c.expected.size());
   }
 }
 
@@ -113,9 +109,9 @@ TEST(Selection, IgnoredModesWorkOnCopies) {
 
   RunOptions none_ignored;
   none_ignored.ignored_mode = IgnoredMode::Only;
-  const auto run = runner::prepare_run(none_ignored, table_of(kNine)).value();
+  const auto run = runner::prepare_run(none_ignored, table_of(kTable)).value();
   EXPECT_TRUE(run.tests.empty());
-  EXPECT_EQ(run.filtered_out, 9u);
+  EXPECT_EQ(run.filtered_out, kTable.size());
 }
 
 TEST(Selection, ExcludesExpectedFailuresOnlyWhenAsked) {
@@ -147,28 +143,23 @@ TEST(PrepareRun, NumbersTheSelectionAndConvertsBenchmarksWithoutBench) {
 // key is CPython 3.11's bytes hash under PYTHONHASHSEED=0, applied to the
 // same byte strings.
 TEST(PrepareRun, ShuffleMatchesIndependentlyComputedOrders) {
-  const auto table = table_of(kNine);
+  const auto table = table_of(kTable);
   struct Case {
     std::uint64_t seed;
     Names filters;
     Names expected;
   };
   const Case cases[] = {
-      {0, {}, {"golden_deliver", "golden_deliver_no_target", "golden_list_empty", "golden_setup",
-               "golden_unknown_cmd", "golden_stop_nonexistent", "golden_session_resume_empty", "golden_stop_all",
-               "golden_cleanup_session_empty"}},
-      {1, {}, {"golden_setup", "golden_session_resume_empty", "golden_stop_all", "golden_list_empty",
-               "golden_deliver", "golden_cleanup_session_empty", "golden_unknown_cmd", "golden_stop_nonexistent",
-               "golden_deliver_no_target"}},
-      {42, {}, {"golden_deliver", "golden_setup", "golden_deliver_no_target", "golden_unknown_cmd",
-                "golden_session_resume_empty", "golden_stop_all", "golden_cleanup_session_empty",
-                "golden_stop_nonexistent", "golden_list_empty"}},
-      {18446744073709551615u, {}, {"golden_setup", "golden_stop_nonexistent", "golden_cleanup_session_empty",
-                                   "golden_list_empty", "golden_unknown_cmd", "golden_stop_all", "golden_deliver",
-                                   "golden_deliver_no_target", "golden_session_resume_empty"}},
+      {0, {}, {"net_connect", "parse_nested", "cache_fill", "cache_fill_twice", "net_retry", "cache_clear",
+               "parse_empty", "parse_number"}},
+      {1, {}, {"parse_empty", "parse_number", "cache_clear", "net_retry", "parse_nested", "cache_fill",
+               "net_connect", "cache_fill_twice"}},
+      {42, {}, {"parse_empty", "net_retry", "cache_clear", "parse_nested", "net_connect", "cache_fill_twice",
+                "cache_fill", "parse_number"}},
+      {18446744073709551615u, {}, {"net_connect", "parse_nested", "cache_fill", "cache_clear", "parse_empty",
+                                   "net_retry", "cache_fill_twice", "parse_number"}},
       // Another selection, the same seed: the name hash covers every name.
-      {42, {"golden_s"}, {"golden_setup", "golden_stop_all", "golden_stop_nonexistent",
-                          "golden_session_resume_empty"}},
+      {42, {"cache"}, {"cache_fill_twice", "cache_fill", "cache_clear"}},
   };
   for (const auto& c : cases) {
     RunOptions options;
@@ -184,7 +175,7 @@ TEST(PrepareRun, ShuffleMatchesIndependentlyComputedOrders) {
 }
 
 TEST(PrepareRun, ShuffleWithoutSeedTakesOneFromTheClockAndRepeatsWithIt) {
-  const auto table = table_of(kNine);
+  const auto table = table_of(kTable);
   RunOptions options;
   options.shuffle = true;
   const auto run = runner::prepare_run(options, table).value();
@@ -200,9 +191,9 @@ TEST(PrepareRun, EmptySelectionShufflesToNothing) {
   RunOptions options;
   options.shuffle_seed = 7;
   options.filters = {"nothing matches"};
-  const auto run = runner::prepare_run(options, table_of(kNine)).value();
+  const auto run = runner::prepare_run(options, table_of(kTable)).value();
   EXPECT_TRUE(run.tests.empty());
-  EXPECT_EQ(run.filtered_out, 9u);
+  EXPECT_EQ(run.filtered_out, kTable.size());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(SipHash13, MatchesIndependentValuesAcrossBlockBoundaries) {
       {"1234567", 0xa33d651594fdae81},
       {"12345678", 0x3489982430560a87},
       {"123456789", 0x0fbc0f0007965fcf},
-      {"golden_setup", 0x7731dc2010f08fff},
+      {"parse_nested", 0xc4720acff0ec3877},
       {range(1, 16), 0x75e46d4257851550},
       {range(0, 16), 0x8972188433a5c5b7},
       {range(0, 64), 0x75e05fd5bbc870c6},
