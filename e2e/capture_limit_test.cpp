@@ -55,8 +55,7 @@ TEST_F(CaptureLimit, FloodBeyondTheLimitFailsTheRunAndBlessesNothing) {
     const std::string report = failed_run(
         {{"golden_list_empty", call_site("tests/golden_jux.cpp", R"(require_ok(run_tool(home, {"list"})"),
           "failed to run jux.sh list: Custom { kind: OutOfMemory, error: \"capture of " + std::string(c.stream) +
-              " failed with # bytes held: out of memory\" }"}},
-        8);
+              " failed with # bytes held: out of memory\" }"}});
     const auto r = limited(c.bless ? e2e::EnvChanges{{"JUX_BLESS", "1"}} : e2e::EnvChanges{});
     EXPECT_EQ(r.status, 101) << c.stream << r.err;
     EXPECT_EQ(scrub_held(e2e::scrub(r.out)), report) << c.stream;

@@ -1,4 +1,4 @@
-// One CTest test per scenario: the project's own build lists the nine, and a
+// One CTest test per scenario: the project's own build lists them all, and a
 // project outside this one gets the same from cmake/JuxDiscoverTests.cmake
 // with one line, each test run, timed and failed on its own.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -13,13 +14,10 @@
 #include <vector>
 
 #include "e2e/harness.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-const Names& kNine = test_support::kScenarioNames;
 
 e2e::ProcessResult tool(const char* program, std::vector<std::string> args, const fs::path& cwd = {}) {
   return e2e::run({.program = program, .args = std::move(args), .cwd = cwd});
@@ -40,15 +38,15 @@ Names listed(const std::string& out) {
 
 Names with_prefix(const std::string& prefix) {
   Names names;
-  for (const auto& n : kNine) names.push_back(prefix + n);
+  for (const auto& n : e2e::golden_tests()) names.push_back(prefix + n);
   return names;
 }
 
-TEST(CTestDiscovery, TheProjectsBuildListsTheNineScenarios) {
+TEST(CTestDiscovery, TheProjectsBuildListsEveryScenario) {
   // From the suite's own folder, so that the log of a ctest running this test stays whole.
   const auto r = tool(JUX_CTEST_COMMAND, {"-N"}, fs::path(JUX_BINARY_DIR) / "tests");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(listed(r.out), kNine) << r.out;
+  EXPECT_EQ(listed(r.out), e2e::golden_tests()) << r.out;
 }
 
 // A project of its own around the fixture suite: configure, build, list,
@@ -91,7 +89,12 @@ TEST(CTestDiscovery, AnotherProjectGetsOneTestPerScenario) {
 
   r = tool(JUX_CTEST_COMMAND, {"-j2"}, build);
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find("89% tests passed, 1 tests failed out of 9"), std::string::npos) << r.out;
+  // CTest rounds its percentage to the nearest whole, and to no more than 99 when a test failed.
+  const std::size_t all = e2e::golden_tests().size();
+  const long percent = std::min(99L, std::lround(100.0 * static_cast<double>(all - 1) / static_cast<double>(all)));
+  EXPECT_NE(r.out.find(std::to_string(percent) + "% tests passed, 1 tests failed out of " + std::to_string(all)),
+            std::string::npos)
+      << r.out;
   const auto failed = r.out.substr(r.out.find("The following tests FAILED:"));
   EXPECT_NE(failed.find("fixture.golden_setup (Failed)"), std::string::npos) << failed;
   EXPECT_EQ(std::count(failed.begin(), failed.end(), '\n'), 2) << failed;

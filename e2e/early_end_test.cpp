@@ -90,8 +90,7 @@ TEST_F(EarlyEnd, FailFastEndsTheTestsStillRunning) {
   std::string expected = failed_run({{"golden_list_empty", call_site(kSuite, "check_exit_code(out)", "golden_list_empty"),
                                       "assertion `left == right` failed: exit code mismatch for list_empty\n"
                                       "  left: 3\n right: 0"}},
-                                    6);
-  expected.replace(expected.find("running 1 test"), 14, "running 3 tests");
+                                    3);
   EXPECT_EQ(e2e::scrub(e2e::read_file(out_file())), expected);
   EXPECT_EQ(e2e::read_file(err_file()), "");
   nothing_left();

@@ -3,11 +3,11 @@
 // that copying the folder over the goldens blesses what the run saw.
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "e2e/golden_fixture.hpp"
 #include "e2e/report_tools.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace golden_e2e {
 namespace {
@@ -67,7 +67,7 @@ TEST_F(ActualDir, CopiedOverTheGoldensTheNextRunPasses) {
   EXPECT_EQ(files_in(golden_dir()), goldens);
   const auto next = suite(args);
   EXPECT_EQ(next.status, 0);
-  EXPECT_EQ(e2e::scrub(next.out), passed_run({"golden_list_empty", "golden_setup", "golden_stop_all"}, 6));
+  EXPECT_EQ(e2e::scrub(next.out), passed_run({"golden_list_empty", "golden_setup", "golden_stop_all"}));
 
   // Nothing failed: nothing is written, and the line counts none.
   const fs::path quiet = tmp() / "quiet";
@@ -101,29 +101,36 @@ TEST_F(ActualDir, EveryFormatWritesTheSameFiles) {
 // Two shards, each with a folder of its own, write only their own
 // scenarios' files; both folders copied over the goldens make a full run pass.
 TEST_F(ActualDir, ShardFoldersMergeIntoOneBlessing) {
-  golden("stop_all.exitcode", "5\n");     // shard 0 of 2 in name order
-  golden("unknown_cmd.exitcode", "5\n");  // shard 0
-  golden("setup.exitcode", "5\n");        // shard 1
-  golden("list_empty.stdout", "x");       // shard 1
-  const fs::path dirs[] = {tmp() / "shard0", tmp() / "shard1"};
-  for (int i = 0; i < 2; ++i) {
-    e2e::EnvChanges env = actual_dir(dirs[i]);
-    env.emplace("TEST_TOTAL_SHARDS", "2");
-    env.emplace("TEST_SHARD_INDEX", std::to_string(i));
-    EXPECT_EQ(suite({}, env).status, 101) << i;
-  }
+  // Each edited golden, and the test that reads it.
+  const std::map<std::string, std::string> edited = {{"stop_all.exitcode", "golden_stop_all"},
+                                                     {"unknown_cmd.exitcode", "golden_unknown_cmd"},
+                                                     {"setup.exitcode", "golden_setup"},
+                                                     {"list_empty.stdout", "golden_list_empty"}};
+  for (const auto& [file, test] : edited) golden(file, file.ends_with(".stdout") ? "x" : "5\n");
   auto names = [](const Files& files) {
     std::vector<std::string> out;
     for (const auto& [name, bytes] : files) out.push_back(name);
     return out;
   };
-  EXPECT_EQ(names(files_in(dirs[0])), (std::vector<std::string>{"stop_all.exitcode", "unknown_cmd.exitcode"}));
-  EXPECT_EQ(names(files_in(dirs[1])), (std::vector<std::string>{"list_empty.stdout", "setup.exitcode"}));
+  const fs::path dirs[] = {tmp() / "shard0", tmp() / "shard1"};
+  for (int i = 0; i < 2; ++i) {
+    // The edited goldens of the tests in this shard, by name.
+    const std::vector<std::string> shard = e2e::shard_of(e2e::golden_tests(), i, 2);
+    std::vector<std::string> expected;
+    for (const auto& [file, test] : edited) {
+      if (std::find(shard.begin(), shard.end(), test) != shard.end()) expected.push_back(file);
+    }
+    e2e::EnvChanges env = actual_dir(dirs[i]);
+    env.emplace("TEST_TOTAL_SHARDS", "2");
+    env.emplace("TEST_SHARD_INDEX", std::to_string(i));
+    EXPECT_EQ(suite({}, env).status, expected.empty() ? 0 : 101) << "shard " << i << " of 2";
+    EXPECT_EQ(names(files_in(dirs[i])), expected) << "shard " << i << " of 2";
+  }
   copy_over_goldens(dirs[0]);
   copy_over_goldens(dirs[1]);
   const auto full = suite({"--test-threads", "1"});
   EXPECT_EQ(full.status, 0) << full.out;
-  EXPECT_EQ(e2e::scrub(full.out), passed_run(test_support::kScenarioNames, 0));
+  EXPECT_EQ(e2e::scrub(full.out), passed_run(e2e::golden_tests()));
 }
 
 // A folder that cannot be made or written stops the run before its first

@@ -54,7 +54,7 @@ TEST_F(GoldenBless, RestoresEditedGoldensAndTheNextRunPasses) {
   auto blessing = suite(args, kBless);
   EXPECT_EQ(blessing.status, 0);
   EXPECT_EQ(e2e::scrub(blessing.out),
-            passed_run(tests, 7) + blessed_line({"list_empty.stdout", "setup.exitcode"}));
+            passed_run(tests) + blessed_line({"list_empty.stdout", "setup.exitcode"}));
   EXPECT_EQ(blessing.err, "");
   EXPECT_EQ(golden_bytes("setup.exitcode"), exitcode);
   EXPECT_EQ(golden_bytes("list_empty.stdout"), stdout_bytes);
@@ -62,11 +62,11 @@ TEST_F(GoldenBless, RestoresEditedGoldensAndTheNextRunPasses) {
 
   auto plain = suite(args);
   EXPECT_EQ(plain.status, 0);
-  EXPECT_EQ(e2e::scrub(plain.out), passed_run(tests, 7));
+  EXPECT_EQ(e2e::scrub(plain.out), passed_run(tests));
 
   // Nothing differs now: a blessing run writes nothing and adds no line.
   auto again = suite(args, kBless);
-  EXPECT_EQ(e2e::scrub(again.out), passed_run(tests, 7));
+  EXPECT_EQ(e2e::scrub(again.out), passed_run(tests));
 }
 
 // With a JSON or JUnit report on standard output, the line naming the files
@@ -104,7 +104,7 @@ TEST_F(GoldenBless, MissingGoldenFilesAreCreated) {
   remove_golden("list_empty.stdout");
   auto r = suite({"--test-threads", "1", "golden_deliver_no_target", "golden_list_empty"}, kBless);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_deliver_no_target", "golden_list_empty"}, 7) +
+  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_deliver_no_target", "golden_list_empty"}) +
                                      blessed_line({"deliver_no_target.exitcode", "list_empty.stdout"}));
   EXPECT_EQ(golden_bytes("deliver_no_target.exitcode"), exitcode);
   EXPECT_EQ(golden_bytes("list_empty.stdout"), stdout_bytes);
@@ -295,7 +295,7 @@ TEST_F(GoldenBless, LinkWithinTheGoldenFolderIsFollowed) {
   fs::create_symlink("more/list.stdout", golden_path("list_empty.stdout"));  // a chain of two
   auto r = suite({"--exact", "golden_list_empty"}, kBless);
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_list_empty"}, 8) + blessed_line({"list_empty.stdout"}));
+  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_list_empty"}) + blessed_line({"list_empty.stdout"}));
   EXPECT_TRUE(fs::is_symlink(golden_path("list_empty.stdout")));
   EXPECT_EQ(fs::read_symlink(golden_path("list_empty.stdout")), "more/list.stdout");
   EXPECT_EQ(golden_bytes("shared.stdout"), stdout_bytes);
@@ -335,8 +335,7 @@ TEST_F(GoldenBless, RefusesWhatIsNotARegularFileInTheGoldenFolder) {
     EXPECT_EQ(r.status, 101) << c.what;
     EXPECT_EQ(e2e::scrub(r.out),
               failed_run({{"golden_setup", call_site("tests/golden_jux.cpp", "fail_test(settled.error().message)"),
-                           "Failed to write " + golden_path("setup.exitcode").string() + ": " + c.reason}},
-                         8))
+                           "Failed to write " + golden_path("setup.exitcode").string() + ": " + c.reason}}))
         << c.what;
     EXPECT_EQ(fs::symlink_status(golden_path("setup.exitcode")).type(), before) << c.what;
     EXPECT_EQ(e2e::read_file(precious), "keep me\n") << c.what;

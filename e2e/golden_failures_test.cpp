@@ -22,7 +22,7 @@ class GoldenFailures : public GoldenSuite {
   }
   void expect_failure(const e2e::ProcessResult& r, const Failure& failure) {
     EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(scrub_sandbox_names(e2e::scrub(r.out)), failed_run({failure}, 8));
+    EXPECT_EQ(scrub_sandbox_names(e2e::scrub(r.out)), failed_run({failure}));
     EXPECT_EQ(r.err, "");
   }
 };
@@ -38,8 +38,7 @@ TEST_F(GoldenFailures, ExitCodeMismatchesWithTheHintOnlyOnce) {
                          "assertion `left == right` failed: exit code mismatch for setup\n  left: 0\n right: 7"},
                         {"golden_stop_all",
                          call_site(kSuite, "check_exit_code(out)", "golden_stop_all"),
-                         "assertion `left == right` failed: exit code mismatch for stop_all\n  left: 0\n right: -3"}},
-                       7));
+                         "assertion `left == right` failed: exit code mismatch for stop_all\n  left: 0\n right: -3"}}));
 }
 
 TEST_F(GoldenFailures, StandardOutputMismatchShowsBothByteSequences) {
@@ -110,7 +109,7 @@ TEST_F(GoldenFailures, ExitCodeFilesThatParse) {
     golden("setup.exitcode", content);
     auto r = only("golden_setup");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_setup"}, 8));
+    EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_setup"}));
   }
 }
 

@@ -86,17 +86,18 @@ void GoldenSuite::forget_pids() const { fs::remove(notes() / "pids"); }
 namespace {
 constexpr std::string_view kHint = "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n";
 
-std::string summary(std::size_t passed, std::size_t failed, int filtered) {
+std::string summary(std::size_t passed, std::size_t failed, std::size_t selected, std::size_t suite_size) {
   return "\ntest result: " + std::string(failed ? "FAILED" : "ok") + ". " + std::to_string(passed) + " passed; " +
-         std::to_string(failed) + " failed; 0 ignored; 0 measured; " + std::to_string(filtered) +
+         std::to_string(failed) + " failed; 0 ignored; 0 measured; " + std::to_string(suite_size - selected) +
          " filtered out; finished in #s\n\n";
 }
 
 std::string running(std::size_t n) { return "\nrunning " + std::to_string(n) + (n == 1 ? " test\n" : " tests\n"); }
 }  // namespace
 
-std::string failed_run(const std::vector<Failure>& failures, int filtered) {
-  std::string out = running(failures.size());
+std::string failed_run(const std::vector<Failure>& failures, std::optional<std::size_t> selected,
+                       std::optional<std::size_t> suite_size) {
+  std::string out = running(selected.value_or(failures.size()));
   for (const auto& f : failures) out += "test " + f.test + " ... FAILED\n";
   out += "\nfailures:\n\n";
   bool first = true;
@@ -112,13 +113,14 @@ std::string failed_run(const std::vector<Failure>& failures, int filtered) {
   std::sort(names.begin(), names.end());
   out += "\nfailures:\n";
   for (const auto& n : names) out += "    " + n + "\n";
-  return out + summary(0, failures.size(), filtered);
+  return out + summary(0, failures.size(), selected.value_or(failures.size()),
+                       suite_size.value_or(e2e::golden_tests().size()));
 }
 
-std::string passed_run(const std::vector<std::string>& tests, int filtered) {
+std::string passed_run(const std::vector<std::string>& tests, std::optional<std::size_t> suite_size) {
   std::string out = running(tests.size());
   for (const auto& t : tests) out += "test " + t + " ... ok\n";
-  return out + summary(tests.size(), 0, filtered);
+  return out + summary(tests.size(), 0, tests.size(), suite_size.value_or(e2e::golden_tests().size()));
 }
 
 std::string call_site(const std::string& file, std::string_view call, std::string_view scenario) {

@@ -61,17 +61,22 @@ class GoldenSuite : public ::testing::Test {
   test_support::ScratchDir tmp_{"golden_e2e_"};
 };
 
-// The whole pretty report of a run of `failing` (in this order, threads 1)
-// that all failed with the given abort reports, and `filtered` filtered out.
-// Each report is "panicked at" location and message; the first carries the hint.
+// The whole pretty report of a run (threads 1) of `selected` tests (those of
+// `failures` unless given) that ended with these failures, in this order, the
+// rest of a suite of `suite_size` tests (the golden suite's unless given)
+// filtered out. Each report is "panicked at" location and message; the first
+// carries the hint.
 struct Failure {
   std::string test;
   std::string location;  // "tests/golden_jux.cpp:63:14"
   std::string message;
 };
-std::string failed_run(const std::vector<Failure>& failures, int filtered);
-// The report of a run of `tests` (in this order) that all passed.
-std::string passed_run(const std::vector<std::string>& tests, int filtered);
+std::string failed_run(const std::vector<Failure>& failures, std::optional<std::size_t> selected = {},
+                       std::optional<std::size_t> suite_size = {});
+// The report of a run of `tests` (in this order) that all passed, the rest
+// of the suite (of `suite_size` tests, the golden suite's unless given)
+// filtered out.
+std::string passed_run(const std::vector<std::string>& tests, std::optional<std::size_t> suite_size = {});
 
 // "file:line:column" of the call that starts with `call` (the called name
 // and what follows it on that line) in one of the project's sources, as GCC

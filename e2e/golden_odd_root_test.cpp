@@ -1,7 +1,6 @@
 // A project root with a space, quotes and a dollar sign: the pipeline script
 // still runs the default tool, and the settings file stays valid JSON.
 #include "e2e/golden_fixture.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace golden_e2e {
 namespace {
@@ -29,10 +28,10 @@ class OddRoot : public GoldenSuite {
   const fs::path tool_ = root_ / "target/debug/jux";
 };
 
-TEST_F(OddRoot, AllNinePassWithTheStandInTool) {
+TEST_F(OddRoot, EveryTestPassesWithTheStandInTool) {
   auto r = odd_suite({"--test-threads", "1"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::scrub(r.out), passed_run(test_support::kScenarioNames, 0));
+  EXPECT_EQ(e2e::scrub(r.out), passed_run(e2e::golden_tests()));
 }
 
 // The environment carries the path as it is; the settings file escapes the

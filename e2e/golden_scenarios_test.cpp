@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "e2e/golden_fixture.hpp"
@@ -46,6 +48,21 @@ class Scenarios : public GoldenSuite {
     default_tool(std::string(note_starts()) + std::string(kTellingTool));
   }
   void scenario(const std::string& name, std::string_view toml) { golden(name + ".toml", toml); }
+  // The fixture suite's tests as they stand, in name order: the golden
+  // suite's and one for each scenario file in the fixture's golden folder.
+  std::vector<std::string> fixture_tests() const {
+    std::set<std::string> names(e2e::golden_tests().begin(), e2e::golden_tests().end());
+    for (const auto& entry : fs::directory_iterator(golden_dir())) {
+      if (entry.path().extension() == ".toml") names.insert("golden_" + entry.path().stem().string());
+    }
+    return {names.begin(), names.end()};
+  }
+  // The terse listing of these tests.
+  static std::string terse(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names) out += name + ": test\n";
+    return out;
+  }
   std::string note_starts() const { return "echo \"$*\" >> '" + (notes() / "starts").string() + "'\n"; }
   std::string starts() const {
     return fs::exists(notes() / "starts") ? e2e::read_file(notes() / "starts") : std::string();
@@ -65,11 +82,10 @@ TEST_F(Scenarios, DiscoveredAsTestsInNameOrder) {
   scenario("setup_twice", "# two setups\n[[run]]\nargs = [\"setup\", \"a\"]\n\n[[run]]\nargs = [\"setup\", \"a\"]");
   auto listed = suite({"--list", "--format", "terse"});
   EXPECT_EQ(listed.status, 0);
-  EXPECT_EQ(listed.out,
-            "golden_aaa_first: test\ngolden_cleanup_session_empty: test\ngolden_deliver: test\n"
-            "golden_deliver_no_target: test\ngolden_list_empty: test\ngolden_session_resume_empty: test\n"
-            "golden_setup: test\ngolden_setup_twice: test\ngolden_stop_all: test\ngolden_stop_nonexistent: test\n"
-            "golden_unknown_cmd: test\n");
+  std::vector<std::string> expected = e2e::golden_tests();
+  expected.insert(expected.end(), {"golden_aaa_first", "golden_setup_twice"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed.out, terse(expected));
   auto json = suite({"--list", "--format", "json", "-Z", "unstable-options", "--exact", "golden_setup_twice"},
                     {{"JUX_TEST_UNSTABLE", "1"}});
   EXPECT_NE(json.out.find("{ \"type\": \"test\", \"event\": \"discovered\", \"name\": \"golden_setup_twice\", "
@@ -80,7 +96,7 @@ TEST_F(Scenarios, DiscoveredAsTestsInNameOrder) {
       << json.out;
   // Shards and filters take them like the nine.
   auto shard = suite({"--list", "--format", "terse"}, {{"TEST_TOTAL_SHARDS", "5"}, {"TEST_SHARD_INDEX", "0"}});
-  EXPECT_EQ(shard.out, "golden_aaa_first: test\ngolden_session_resume_empty: test\ngolden_unknown_cmd: test\n");
+  EXPECT_EQ(shard.out, terse(e2e::shard_of(expected, 0, 5)));
 }
 
 // A bad name or a name taken stops the listing and the run before anything
@@ -143,7 +159,7 @@ compare = ["stderr"]
 
   auto plain = run({"golden_keys"});
   EXPECT_EQ(plain.status, 0) << plain.out;
-  EXPECT_EQ(e2e::scrub(plain.out), passed_run({"golden_keys"}, 9));
+  EXPECT_EQ(e2e::scrub(plain.out), passed_run({"golden_keys"}, fixture_tests().size()));
 
   // A marker missing fails at its run's header.
   scenario("marker", "[[run]]\nargs = [\"x\"]\ncompare = []\nstderr_contains = [\"nothing like it\"]\n");
@@ -151,7 +167,7 @@ compare = ["stderr"]
   EXPECT_EQ(e2e::scrub(marker.out),
             failed_run({{"golden_marker", "tests/golden/jux/marker.toml:1:1",
                          "run 1: standard error should contain 'nothing like it', got: err:x\n"}},
-                       10));
+                       {}, fixture_tests().size()));
 }
 
 // A bad file fails its own test at once, at the place that is wrong, and
@@ -263,7 +279,7 @@ TEST_F(Scenarios, BlessKeepsWildcards) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(golden_bytes("keep.1.stdout"), "took [..] ms\n...\nnew [HOME]\n");
   auto again = run({"golden_keep"}, kBless);
-  EXPECT_EQ(e2e::scrub(again.out), passed_run({"golden_keep"}, 9));
+  EXPECT_EQ(e2e::scrub(again.out), passed_run({"golden_keep"}, fixture_tests().size()));
 }
 
 // The home's tree against <case>.home/: missing, extra, changed and a link,
@@ -385,7 +401,7 @@ TEST_F(Scenarios, RetriesShardsAndTimeLimits) {
   EXPECT_NE(limited.out.find("TimedOut"), std::string::npos) << limited.out;
 
   auto shard = suite({"--list", "--format", "terse"}, {{"TEST_TOTAL_SHARDS", "3"}, {"TEST_SHARD_INDEX", "1"}});
-  EXPECT_EQ(shard.out, "golden_deliver: test\ngolden_list_empty: test\ngolden_slow: test\ngolden_unknown_cmd: test\n");
+  EXPECT_EQ(shard.out, terse(e2e::shard_of(fixture_tests(), 1, 3)));
 }
 
 // The README's example, copied into the golden folder, passes against the
@@ -396,7 +412,7 @@ TEST_F(Scenarios, TheShippedExamplePasses) {
     fs::copy(entry.path(), golden_dir() / entry.path().filename(), fs::copy_options::recursive);
   }
   auto r = run({"golden_listener_lifecycle"});
-  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_listener_lifecycle"}, 9));
+  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_listener_lifecycle"}, fixture_tests().size()));
 }
 
 }  // namespace

@@ -3,24 +3,21 @@
 #include <sstream>
 
 #include "e2e/golden_fixture.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace golden_e2e {
 namespace {
 
-const std::vector<std::string>& kAll = test_support::kScenarioNames;
-
 using GoldenPasses = GoldenSuite;
 
-TEST_F(GoldenPasses, AllNineOnTheRealTree) {
+TEST_F(GoldenPasses, EveryTestOnTheRealTree) {
   auto r = suite({"--test-threads", "1"}, {}, true);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::scrub(r.out), passed_run(kAll, 0));
+  EXPECT_EQ(e2e::scrub(r.out), passed_run(e2e::golden_tests()));
   EXPECT_EQ(r.err, "");
 }
 
 // In parallel the lines come in any order; every test passes once.
-TEST_F(GoldenPasses, AllNineInParallel) {
+TEST_F(GoldenPasses, EveryTestInParallel) {
   auto r = suite({}, {}, true);
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> lines;
@@ -30,9 +27,10 @@ TEST_F(GoldenPasses, AllNineInParallel) {
   }
   std::sort(lines.begin(), lines.end());
   std::vector<std::string> expected;
-  for (const auto& t : kAll) expected.push_back("test " + t + " ... ok");
+  for (const auto& t : e2e::golden_tests()) expected.push_back("test " + t + " ... ok");
   EXPECT_EQ(lines, expected);
-  EXPECT_NE(r.out.find("\ntest result: ok. 9 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in "),
+  EXPECT_NE(r.out.find("\ntest result: ok. " + std::to_string(expected.size()) +
+                       " passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in "),
             std::string::npos);
 }
 
@@ -45,7 +43,7 @@ TEST_F(GoldenPasses, ToolThatFloodsBothStreams) {
       "echo STOPPED:nosuchid >&2\n");
   auto r = suite({"--test-threads", "1", "--exact", "golden_stop_nonexistent"}, {{"JUX_BINARY", tool}});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_stop_nonexistent"}, 8));
+  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_stop_nonexistent"}));
 }
 
 // A marker stands anywhere, also inside a longer line.
@@ -53,7 +51,7 @@ TEST_F(GoldenPasses, MarkerInsideALongerLine) {
   std::string tool = other_tool("printf 'xSTOPPED:nosuchidx' >&2\n");
   auto r = suite({"--test-threads", "1", "--exact", "golden_stop_nonexistent"}, {{"JUX_BINARY", tool}});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_stop_nonexistent"}, 8));
+  EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_stop_nonexistent"}));
 }
 
 }  // namespace

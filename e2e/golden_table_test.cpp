@@ -1,11 +1,10 @@
-// The test table as the listings show it: nine entries in name order whose
-// spans point at each test's name in the suite's source.
+// The test table as the listings show it: one entry per scenario of the
+// suite's source, in name order, whose spans point at each test's name there.
 #include <algorithm>
 #include <regex>
 #include <sstream>
 
 #include "e2e/golden_fixture.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace golden_e2e {
 namespace {
@@ -17,12 +16,27 @@ std::vector<std::string> source_lines() {
   return lines;
 }
 
-TEST(GoldenTable, ListsTheNineTestsInNameOrder) {
+// The scenarios as the source defines them, each at the start of a line.
+std::vector<std::string> defined_scenarios() {
+  static const std::regex definition(R"(^GOLDEN_SCENARIO\((\w+)\))");
+  std::vector<std::string> names;
+  for (const auto& line : source_lines()) {
+    std::smatch m;
+    if (std::regex_search(line, m, definition)) names.push_back(m[1]);
+  }
+  return names;
+}
+
+TEST(GoldenTable, ListsEveryScenarioOnceInNameOrder) {
   auto r = e2e::run({.program = e2e::golden_jux(), .args = {"--list"}});
   EXPECT_EQ(r.status, 0);
+  std::vector<std::string> scenarios = defined_scenarios();
+  ASSERT_FALSE(scenarios.empty());
+  std::sort(scenarios.begin(), scenarios.end());
   std::string listed;
-  for (const auto& name : test_support::kScenarioNames) listed += name + ": test\n";
-  EXPECT_EQ(r.out, listed + "\n9 tests, 0 benchmarks\n");
+  for (const auto& name : scenarios) listed += name + ": test\n";
+  EXPECT_EQ(r.out, listed + "\n" + std::to_string(scenarios.size()) + " tests, 0 benchmarks\n");
+  EXPECT_EQ(e2e::golden_tests(), scenarios);
 }
 
 TEST(GoldenTable, SpansPointAtEachNameInTheSource) {
@@ -44,8 +58,7 @@ TEST(GoldenTable, SpansPointAtEachNameInTheSource) {
     ASSERT_LE(line, lines.size()) << name;
     EXPECT_EQ(lines[line - 1].substr(col - 1, name.size() + 1), name + ")") << name << " at " << line << ":" << col;
   }
-  EXPECT_EQ(names.size(), 9u) << r.out;
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(names, e2e::golden_tests()) << r.out;
 }
 
 }  // namespace

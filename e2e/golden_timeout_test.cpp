@@ -41,8 +41,7 @@ TEST_F(GoldenTimeout, HangingToolsEndAtTheLimit) {
               failed_run({{"golden_deliver_no_target", call_site(kSuite, "require_ok(platform::run_captured(deliver), \"deliver_no"),
                            "deliver_no_target failed: " + kTimedOut},
                           {"golden_stop_all", call_site(kSuite, R"(require_ok(run_tool(home, {"stop", "--all"}))"),
-                           "failed to run jux.sh stop --all: " + kTimedOut}},
-                         7))
+                           "failed to run jux.sh stop --all: " + kTimedOut}}))
         << what;
     std::vector<std::int64_t> started = noted_pids();
     EXPECT_GE(started.size(), 2u) << what;

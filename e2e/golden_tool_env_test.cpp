@@ -105,7 +105,7 @@ TEST_F(ToolEnvironment, DeliverRunsSetupThenDeliveryThenStop) {
 TEST_F(ToolEnvironment, UnusableJuxBinary) {
   auto ignored = suite({"--test-threads", "1", "golden_list_empty"}, {{"JUX_BINARY", "/tmp/\xff/jux"}});
   EXPECT_EQ(ignored.status, 0);
-  EXPECT_EQ(e2e::scrub(ignored.out), passed_run({"golden_list_empty"}, 8));
+  EXPECT_EQ(e2e::scrub(ignored.out), passed_run({"golden_list_empty"}));
 
   auto empty = suite({"--test-threads", "1", "golden_list_empty"}, {{"JUX_BINARY", ""}});
   EXPECT_EQ(empty.status, 101);

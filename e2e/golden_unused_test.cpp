@@ -2,7 +2,6 @@
 // which every test passed names the golden files that no test read; any
 // other run says why it judged nothing, and never names a file.
 #include "e2e/golden_fixture.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace golden_e2e {
 namespace {
@@ -21,7 +20,7 @@ TEST_F(UnusedGoldens, AFullPassingRunNamesTheFilesNoTestRead) {
   fs::create_directories(golden_path("archive"));
   const std::string line = "2 unused golden files: " + golden_path("notes.txt").string() + ", " +
                            golden_path("retired.exitcode").string() + "\n\n";
-  const std::string passed = passed_run(test_support::kScenarioNames, 0);
+  const std::string passed = passed_run(e2e::golden_tests());
   for (const std::string mode : {"warn", "fail"}) {
     const auto r = suite({"--test-threads", "1"}, {{"JUX_UNUSED_GOLDENS", mode}});
     EXPECT_EQ(r.status, mode == "warn" ? 0 : 101) << mode;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -109,6 +110,56 @@ std::string stand_in_tool() { return JUX_BINARY_DIR "/suite_root/target/debug/ju
 fs::path source_dir() { return JUX_SOURCE_DIR; }
 fs::path binary_dir() { return JUX_BINARY_DIR; }
 fs::path fixture_root() { return JUX_FIXTURE_ROOT; }
+
+namespace {
+// The names of a listing's "NAME: test" lines, checked against its count line.
+std::vector<std::string> listed_tests() {
+  const ProcessResult listing = run({.program = golden_jux(), .args = {"--list"}});
+  if (listing.status != 0) throw std::runtime_error("golden_jux --list failed: " + listing.err);
+  std::vector<std::string> names;
+  std::istringstream lines(listing.out);
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    if (!line.ends_with(": test")) throw std::runtime_error("golden_jux --list: not a test: " + line);
+    names.push_back(line.substr(0, line.size() - std::string_view(": test").size()));
+  }
+  std::string count;
+  std::getline(lines, count);
+  if (names.empty() || count != std::to_string(names.size()) + (names.size() == 1 ? " test" : " tests") +
+                                    ", 0 benchmarks")
+    throw std::runtime_error("golden_jux --list: no count of its " + std::to_string(names.size()) + " tests: " +
+                             listing.out);
+  return names;
+}
+
+}  // namespace
+
+const std::vector<std::string>& golden_tests() {
+  static const std::vector<std::string> names = listed_tests();
+  return names;
+}
+
+std::vector<std::string> golden_tests_selected(const std::vector<std::string>& filters,
+                                               const std::vector<std::string>& skips) {
+  auto holds_one = [](const std::string& name, const std::vector<std::string>& parts) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const std::string& part) { return name.find(part) != std::string::npos; });
+  };
+  std::vector<std::string> names;
+  for (const std::string& name : golden_tests()) {
+    if ((filters.empty() || holds_one(name, filters)) && !holds_one(name, skips)) names.push_back(name);
+  }
+  return names;
+}
+
+std::string filtered_out(std::size_t selected) {
+  return std::to_string(golden_tests().size() - selected) + " filtered out";
+}
+
+std::vector<std::string> shard_of(const std::vector<std::string>& names, std::size_t index, std::size_t total) {
+  std::vector<std::string> shard;
+  for (std::size_t p = index; p < names.size(); p += total) shard.push_back(names[p]);
+  return shard;
+}
 
 // Through the script that the Windows end-to-end tests use too.
 void reset_fixture_root() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support/hermetic_env.hpp"
@@ -55,6 +56,23 @@ std::string stand_in_tool();       // this build's own
 std::filesystem::path source_dir();
 std::filesystem::path binary_dir();
 std::filesystem::path fixture_root();
+
+// The golden suite's tests by name, in name order, as this build's own suite
+// lists them (`golden_jux --list`, read once). Tests that need the suite's
+// names or its size take them from here, so that a scenario added to the
+// suite needs no edit of theirs.
+const std::vector<std::string>& golden_tests();
+// Those of the golden suite's tests that these filters and skips select, by
+// the rule the runner documents: the names that hold one of `filters` (any
+// name when there is none) and none of `skips`.
+std::vector<std::string> golden_tests_selected(const std::vector<std::string>& filters,
+                                               const std::vector<std::string>& skips = {});
+// What the summary of a run of `selected` of the golden suite's tests says of
+// the rest: "8 filtered out".
+std::string filtered_out(std::size_t selected);
+// Shard `index` of `total` of `names` (a selection in name order): the names
+// at positions index, index + total, index + 2 * total, ...
+std::vector<std::string> shard_of(const std::vector<std::string>& names, std::size_t index, std::size_t total);
 
 // Fresh fixture tree: a copy of the real golden files and the stand-in tool.
 void reset_fixture_root();

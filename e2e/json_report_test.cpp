@@ -5,12 +5,9 @@
 #include <regex>
 
 #include "e2e/report_tools.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace {
 using e2e::run_unstable;
-
-const std::vector<std::string>& kNames = test_support::kScenarioNames;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -26,17 +23,26 @@ std::string started(const std::string& name) {
   return "{ \"type\": \"test\", \"event\": \"started\", \"name\": \"" + name + "\" }\n";
 }
 
-std::string suite_line(std::string_view event, int passed, int failed, int ignored, int filtered) {
+std::string suite_line(std::string_view event, std::size_t passed, std::size_t failed, std::size_t ignored,
+                       std::size_t filtered) {
   return "{ \"type\": \"suite\", \"event\": \"" + std::string(event) + "\", \"passed\": " + std::to_string(passed) +
          ", \"failed\": " + std::to_string(failed) + ", \"ignored\": " + std::to_string(ignored) +
          ", \"measured\": 0, \"filtered_out\": " + std::to_string(filtered) + ", \"exec_time\": # }\n";
 }
 
-// The stream of a one-thread run of the nine tests, each result line made by `result`.
+// How many tests the suite has.
+std::size_t all_tests() { return e2e::golden_tests().size(); }
+
+// The first line of a run of `tests` tests.
+std::string started_suite(std::size_t tests) {
+  return "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": " + std::to_string(tests) + " }\n";
+}
+
+// The stream of a one-thread run of the whole suite, each result line made by `result`.
 template <class Result>
-std::string serial_run(std::string_view first_line, Result result, const std::string& last_line) {
-  std::string out(first_line);
-  for (const auto& name : kNames) out += started(name) + result(name);
+std::string serial_run(Result result, const std::string& last_line) {
+  std::string out = started_suite(all_tests());
+  for (const auto& name : e2e::golden_tests()) out += started(name) + result(name);
   return out + last_line;
 }
 
@@ -74,12 +80,13 @@ TEST(JsonReport, DiscoveryListing) {
   const auto start_cols = numbers(r.out, "start_col");
   const auto end_lines = numbers(r.out, "end_line");
   const auto end_cols = numbers(r.out, "end_col");
-  ASSERT_EQ(start_lines.size(), kNames.size()) << r.out;
+  const std::vector<std::string>& names = e2e::golden_tests();
+  ASSERT_EQ(start_lines.size(), names.size()) << r.out;
   const auto source = e2e::suite_source_lines();
 
   std::string expected = "{ \"type\": \"suite\", \"event\": \"discovery\" }\n";
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    const std::string& name = kNames[i];
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     const std::size_t line = std::stoul(start_lines[i]), col = std::stoul(start_cols[i]);
     EXPECT_EQ(end_lines[i], start_lines[i]) << name;
     EXPECT_EQ(std::stoul(end_cols[i]), col + name.size()) << name;
@@ -90,8 +97,9 @@ TEST(JsonReport, DiscoveryListing) {
                 "\"start_line\": " + start_lines[i] + ", \"start_col\": " + start_cols[i] +
                 ", \"end_line\": " + end_lines[i] + ", \"end_col\": " + end_cols[i] + " }\n";
   }
-  expected += "{ \"type\": \"suite\", \"event\": \"completed\", \"tests\": 9, \"benchmarks\": 0, \"total\": 9, "
-              "\"ignored\": 0 }\n";
+  const std::string count = std::to_string(names.size());
+  expected += "{ \"type\": \"suite\", \"event\": \"completed\", \"tests\": " + count +
+              ", \"benchmarks\": 0, \"total\": " + count + ", \"ignored\": 0 }\n";
   EXPECT_EQ(r.out, expected);
 }
 
@@ -112,9 +120,8 @@ TEST(JsonReport, PassingRunOneThread) {
   EXPECT_EQ(r.err, "");
   expect_valid_json(r);
   EXPECT_EQ(e2e::scrub(r.out),
-            serial_run("{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }\n",
-                       [](const std::string& n) { return "{ \"type\": \"test\", \"name\": \"" + n + "\", \"event\": \"ok\" }\n"; },
-                       suite_line("ok", 9, 0, 0, 0)));
+            serial_run([](const std::string& n) { return "{ \"type\": \"test\", \"name\": \"" + n + "\", \"event\": \"ok\" }\n"; },
+                       suite_line("ok", all_tests(), 0, 0, 0)));
 }
 
 // In parallel the lines come in the order tests finish: the same lines, each
@@ -124,11 +131,11 @@ TEST(JsonReport, PassingRunInParallel) {
   ASSERT_EQ(r.status, 0) << r.err;
   expect_valid_json(r);
   auto lines = lines_of(e2e::scrub(r.out));
-  ASSERT_EQ(lines.size(), 20u) << r.out;
-  EXPECT_EQ(lines.front(), "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }");
-  EXPECT_EQ(lines.back() + "\n", suite_line("ok", 9, 0, 0, 0));
+  ASSERT_EQ(lines.size(), 2 * all_tests() + 2) << r.out;
+  EXPECT_EQ(lines.front() + "\n", started_suite(all_tests()));
+  EXPECT_EQ(lines.back() + "\n", suite_line("ok", all_tests(), 0, 0, 0));
   std::vector<std::string> expected;
-  for (const auto& name : kNames) {
+  for (const auto& name : e2e::golden_tests()) {
     const std::string start = started(name).substr(0, started(name).size() - 1);
     const std::string result = "{ \"type\": \"test\", \"name\": \"" + name + "\", \"event\": \"ok\" }";
     const auto s = std::find(lines.begin(), lines.end(), start), e = std::find(lines.begin(), lines.end(), result);
@@ -154,7 +161,7 @@ TEST(JsonReport, FailingRun) {
   static const std::regex location(R"(golden_jux\.cpp:[0-9]+:[0-9]+:)");
   const auto lines = lines_of(std::regex_replace(e2e::scrub(r.out), location, "golden_jux.cpp:#:#:"));
   ASSERT_EQ(lines.size(), 4u) << r.out;
-  EXPECT_EQ(lines[0], "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 1 }");
+  EXPECT_EQ(lines[0] + "\n", started_suite(1));
   EXPECT_EQ(lines[1] + "\n", started("golden_setup"));
   EXPECT_TRUE(lines[2].starts_with(
       "{ \"type\": \"test\", \"name\": \"golden_setup\", \"event\": \"failed\", \"stdout\": \"\\nthread "
@@ -162,7 +169,7 @@ TEST(JsonReport, FailingRun) {
       "mismatch for setup\\n  left: 0\\n right: 1\\n"))
       << lines[2];
   EXPECT_TRUE(lines[2].ends_with("\\n\" }")) << lines[2];
-  EXPECT_EQ(lines[3] + "\n", suite_line("failed", 0, 1, 0, 8));
+  EXPECT_EQ(lines[3] + "\n", suite_line("failed", 0, 1, 0, all_tests() - 1));
 }
 
 // Passing tests of this suite print nothing: no "stdout" even when asked for.
@@ -171,9 +178,8 @@ TEST(JsonReport, ShowOutputAddsNothingForSilentTests) {
   ASSERT_EQ(r.status, 0) << r.err;
   expect_valid_json(r);
   EXPECT_EQ(e2e::scrub(r.out),
-            serial_run("{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }\n",
-                       [](const std::string& n) { return "{ \"type\": \"test\", \"name\": \"" + n + "\", \"event\": \"ok\" }\n"; },
-                       suite_line("ok", 9, 0, 0, 0)));
+            serial_run([](const std::string& n) { return "{ \"type\": \"test\", \"name\": \"" + n + "\", \"event\": \"ok\" }\n"; },
+                       suite_line("ok", all_tests(), 0, 0, 0)));
 }
 
 TEST(JsonReport, ReportTime) {
@@ -181,13 +187,12 @@ TEST(JsonReport, ReportTime) {
   ASSERT_EQ(r.status, 0) << r.err;
   expect_valid_json(r);
   EXPECT_EQ(e2e::scrub(r.out),
-            serial_run("{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }\n",
-                       [](const std::string& n) {
+            serial_run([](const std::string& n) {
                          return "{ \"type\": \"test\", \"name\": \"" + n + "\", \"event\": \"ok\", \"exec_time\": # }\n";
                        },
-                       suite_line("ok", 9, 0, 0, 0)));
+                       suite_line("ok", all_tests(), 0, 0, 0)));
   const auto times = numbers(r.out, "exec_time");
-  EXPECT_EQ(times.size(), 10u);
+  EXPECT_EQ(times.size(), all_tests() + 1);
   for (const auto& time : times) {
     EXPECT_TRUE(std::regex_match(time, std::regex(R"((0|[1-9][0-9]*)(\.[0-9]*[1-9])?)"))) << time;
   }
@@ -200,12 +205,11 @@ TEST(JsonReport, EnsureTimeWithZeroLimits) {
   EXPECT_EQ(r.err, "");
   expect_valid_json(r);
   EXPECT_EQ(e2e::scrub(r.out),
-            serial_run("{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }\n",
-                       [](const std::string& n) {
+            serial_run([](const std::string& n) {
                          return "{ \"type\": \"test\", \"name\": \"" + n +
                                 "\", \"event\": \"failed\", \"exec_time\": #, \"reason\": \"time limit exceeded\" }\n";
                        },
-                       suite_line("failed", 0, 9, 0, 0)));
+                       suite_line("failed", 0, all_tests(), 0, 0)));
 }
 
 TEST(JsonReport, ShuffleSeed) {
@@ -213,8 +217,9 @@ TEST(JsonReport, ShuffleSeed) {
   ASSERT_EQ(r.status, 0) << r.err;
   expect_valid_json(r);
   const auto lines = lines_of(e2e::scrub(r.out));
-  ASSERT_EQ(lines.size(), 20u) << r.out;
-  EXPECT_EQ(lines[0], "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9, \"shuffle_seed\": 42 }");
+  ASSERT_EQ(lines.size(), 2 * all_tests() + 2) << r.out;
+  EXPECT_EQ(lines[0], "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": " + std::to_string(all_tests()) +
+                          ", \"shuffle_seed\": 42 }");
   std::vector<std::string> names;
   for (std::size_t i = 1; i + 1 < lines.size(); i += 2) {
     const auto name = numbers(lines[i], "name").at(0);
@@ -223,8 +228,8 @@ TEST(JsonReport, ShuffleSeed) {
     names.push_back(name.substr(1, name.size() - 2));
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, kNames);
-  EXPECT_EQ(lines.back() + "\n", suite_line("ok", 9, 0, 0, 0));
+  EXPECT_EQ(names, e2e::golden_tests());
+  EXPECT_EQ(lines.back() + "\n", suite_line("ok", all_tests(), 0, 0, 0));
 }
 
 TEST(JsonReport, BenchWithoutTestsIgnoresAll) {
@@ -232,19 +237,18 @@ TEST(JsonReport, BenchWithoutTestsIgnoresAll) {
   ASSERT_EQ(r.status, 0) << r.err;
   expect_valid_json(r);
   EXPECT_EQ(e2e::scrub(r.out),
-            serial_run("{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 9 }\n",
-                       [](const std::string& n) {
+            serial_run([](const std::string& n) {
                          return "{ \"type\": \"test\", \"name\": \"" + n + "\", \"event\": \"ignored\" }\n";
                        },
-                       suite_line("ok", 0, 0, 9, 0)));
+                       suite_line("ok", 0, 0, all_tests(), 0)));
 }
 
 TEST(JsonReport, EverythingFilteredOut) {
   auto r = run_unstable(e2e::golden_jux(), {"--format", "json", "no_such_test"});
   ASSERT_EQ(r.status, 0) << r.err;
   expect_valid_json(r);
-  EXPECT_EQ(e2e::scrub(r.out), "{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 0 }\n" +
-                                     suite_line("ok", 0, 0, 0, 9));
+  EXPECT_EQ(e2e::scrub(r.out), started_suite(0) +
+                                     suite_line("ok", 0, 0, 0, all_tests()));
 }
 
 }  // namespace

@@ -16,12 +16,10 @@
 
 #include "e2e/golden_fixture.hpp"
 #include "e2e/report_tools.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace golden_e2e {
 namespace {
 namespace fs = std::filesystem;
-using test_support::kScenarioNames;
 
 const std::string kSuite = "tests/golden_jux.cpp";
 const std::string kHint = "note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure\n";
@@ -90,13 +88,14 @@ class JunitSchemasFile : public GoldenSuite {
   const fs::path file_ = notes() / "report.xml";
 };
 
-// All nine pass: one suite named by the program, each test with its time
+// Every test passes: one suite named by the program, each test with its time
 // (no --report-time needed), the host and the start of the run.
 TEST_F(JunitSchemasFile, PassingRun) {
   const auto before = std::chrono::system_clock::now() - std::chrono::seconds(2);
   const std::string document = document_of({}, {}, true, e2e::kAllJunitSchemas, 0);
-  std::string want = suite_line("golden_jux", "golden_jux", 0, 9, 0) + "  property shard: 1 of 1\n";
-  for (const auto& name : kScenarioNames) want += testcase("golden_jux", name);
+  std::string want =
+      suite_line("golden_jux", "golden_jux", 0, e2e::golden_tests().size(), 0) + "  property shard: 1 of 1\n";
+  for (const auto& name : e2e::golden_tests()) want += testcase("golden_jux", name);
   EXPECT_EQ(outline(document), want + "  system-out\n  system-err\n");
 
   char host[256] = {};
@@ -129,8 +128,9 @@ TEST_F(JunitSchemasFile, FailingRun) {
 // Ignored tests are testcases too, with time 0 and their reason: as text in
 // the strict form, as the message in Surefire's.
 TEST_F(JunitSchemasFile, IgnoredTests) {
-  std::string want = suite_line("golden_jux", "golden_jux", 0, 9, 0) + "  property shard: 1 of 1\n";
-  for (const auto& name : kScenarioNames) want += testcase("golden_jux", name, "0") + "    skipped\n";
+  std::string want =
+      suite_line("golden_jux", "golden_jux", 0, e2e::golden_tests().size(), 0) + "  property shard: 1 of 1\n";
+  for (const auto& name : e2e::golden_tests()) want += testcase("golden_jux", name, "0") + "    skipped\n";
   EXPECT_EQ(outline(document_of({"-Z", "unstable-options", "--bench"}, {}, true)),
             want + "  system-out\n  system-err\n");
 
@@ -212,9 +212,10 @@ TEST_F(JunitSchemasFile, ThreeShardsMerged) {
     const std::string document =
         document_of({}, {{"TEST_TOTAL_SHARDS", "3"}, {"TEST_SHARD_INDEX", std::to_string(shard)}}, true);
     const std::string name = "golden_jux (shard " + std::to_string(shard + 1) + " of 3)";
-    std::string want = suite_line(name, "golden_jux", shard, 3, 0) + "  property shard: " +
+    const std::vector<std::string> in_shard = e2e::shard_of(e2e::golden_tests(), shard, 3);
+    std::string want = suite_line(name, "golden_jux", shard, in_shard.size(), 0) + "  property shard: " +
                        std::to_string(shard + 1) + " of 3\n";
-    for (std::size_t i = shard; i < kScenarioNames.size(); i += 3) want += testcase("golden_jux", kScenarioNames[i]);
+    for (const auto& test : in_shard) want += testcase("golden_jux", test);
     EXPECT_EQ(outline(document), want + "  system-out\n  system-err\n");
     files.push_back(notes() / ("shard" + std::to_string(shard) + ".xml"));
     e2e::write_file(files.back(), document);
@@ -225,9 +226,11 @@ TEST_F(JunitSchemasFile, ThreeShardsMerged) {
   EXPECT_EQ(e2e::junit_schema_problem(merged, {"junit-10.xsd", "junit-4.xsd"}), "") << merged;
   std::string want;
   for (int shard = 0; shard < 3; ++shard) {
-    want += suite_line("golden_jux (shard " + std::to_string(shard + 1) + " of 3)", "golden_jux", shard, 3, 0) +
+    const std::vector<std::string> in_shard = e2e::shard_of(e2e::golden_tests(), shard, 3);
+    want += suite_line("golden_jux (shard " + std::to_string(shard + 1) + " of 3)", "golden_jux", shard,
+                       in_shard.size(), 0) +
             "  property shard: " + std::to_string(shard + 1) + " of 3\n";
-    for (std::size_t i = shard; i < kScenarioNames.size(); i += 3) want += testcase("golden_jux", kScenarioNames[i]);
+    for (const auto& test : in_shard) want += testcase("golden_jux", test);
     want += "  system-out\n  system-err\n";
   }
   EXPECT_EQ(outline(merged), want);

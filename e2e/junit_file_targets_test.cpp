@@ -117,7 +117,7 @@ TEST_F(JunitFileTargets, StandardOutputGetsTheDocumentAfterTheReport) {
     if (to_file) r.out = e2e::read_file(out);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const std::string summary = "8 filtered out; finished in #s\n\n";
+    const std::string summary = e2e::filtered_out(1) + "; finished in #s\n\n";
     const std::string scrubbed = e2e::scrub(r.out);
     ASSERT_NE(scrubbed.find(summary), std::string::npos) << scrubbed;
     EXPECT_TRUE(scrubbed.starts_with("\nrunning 1 test\ntest golden_setup ... ok\n")) << scrubbed;

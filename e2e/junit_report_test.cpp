@@ -5,17 +5,17 @@
 #include <regex>
 
 #include "e2e/report_tools.hpp"
-#include "test_support/scenario_names.hpp"
 
 namespace {
 using e2e::run_unstable;
 
-const std::vector<std::string>& kNames = test_support::kScenarioNames;
-
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kEnd = "<system-out/><system-err/></testsuite></testsuites>\n";
 
-std::string suite_open(int failures, int tests, int skipped) {
+// How many tests the suite has.
+std::size_t all_tests() { return e2e::golden_tests().size(); }
+
+std::string suite_open(std::size_t failures, std::size_t tests, std::size_t skipped) {
   return std::string(kDeclaration) + "<testsuites><testsuite name=\"test\" package=\"test\" id=\"0\" errors=\"0\" failures=\"" +
          std::to_string(failures) + "\" tests=\"" + std::to_string(tests) + "\" skipped=\"" + std::to_string(skipped) +
          "\" >";
@@ -46,8 +46,8 @@ TEST(JunitReport, ListingIsThePlainOne) {
   auto r = run_unstable(e2e::golden_jux(), {"--list", "--format", "junit"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::string expected;
-  for (const auto& name : kNames) expected += name + ": test\n";
-  EXPECT_EQ(r.out, expected + "\n9 tests, 0 benchmarks\n");
+  for (const auto& name : e2e::golden_tests()) expected += name + ": test\n";
+  EXPECT_EQ(r.out, expected + "\n" + std::to_string(all_tests()) + " tests, 0 benchmarks\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -60,13 +60,13 @@ TEST(JunitReport, PassingRun) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     expect_one_line(r);
-    std::string expected = suite_open(0, 9, 0);
-    for (const auto& name : kNames) expected += passed(name);
+    std::string expected = suite_open(0, all_tests(), 0);
+    for (const auto& name : e2e::golden_tests()) expected += passed(name);
     EXPECT_EQ(r.out, expected + std::string(kEnd)) << show_output;
   }
 }
 
-// One failing test of nine (edited golden exit code): its abort report is
+// One failing test among passing ones (edited golden exit code): its abort report is
 // the testcase's character data, each line feed as a reference between sections.
 TEST(JunitReport, FailingRun) {
   e2e::reset_fixture_root();
@@ -82,8 +82,8 @@ TEST(JunitReport, FailingRun) {
       "<![CDATA[assertion `left == right` failed: exit code mismatch for setup]]>&#xA;<![CDATA[  left: 0]]>&#xA;"
       "<![CDATA[ right: 1]]>&#xA;";
   const std::string failing_close = "]]>&#xA;<![CDATA[]]></system-out></testcase>";
-  std::string before = suite_open(1, 9, 0), after;
-  for (const auto& name : kNames) {
+  std::string before = suite_open(1, all_tests(), 0), after;
+  for (const auto& name : e2e::golden_tests()) {
     if (name < "golden_setup") before += passed(name);
     if (name > "golden_setup") after += passed(name);
   }
@@ -131,8 +131,8 @@ TEST(JunitReport, ReportTime) {
   auto r = run_unstable(e2e::golden_jux(), {"--format", "junit", "--report-time", "--test-threads", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   expect_one_line(r);
-  std::string expected = suite_open(0, 9, 0);
-  for (const auto& name : kNames) expected += passed(name, "#");
+  std::string expected = suite_open(0, all_tests(), 0);
+  for (const auto& name : e2e::golden_tests()) expected += passed(name, "#");
   EXPECT_EQ(scrub_times(r.out), expected + std::string(kEnd));
   EXPECT_EQ(r.out.find("time=\"0\""), std::string::npos) << "measured times are not zero";
 }
@@ -142,8 +142,8 @@ TEST(JunitReport, EnsureTimeWithZeroLimits) {
                         {{"JUX_TEST_TIME_INTEGRATION", "0,0"}});
   EXPECT_EQ(r.status, 101);
   expect_one_line(r);
-  std::string expected = suite_open(9, 9, 0);
-  for (const auto& name : kNames) {
+  std::string expected = suite_open(all_tests(), all_tests(), 0);
+  for (const auto& name : e2e::golden_tests()) {
     expected += "<testcase classname=\"integration\" name=\"" + name +
                 "\" time=\"#\"><failure type=\"timeout\"/></testcase>";
   }
@@ -154,22 +154,23 @@ TEST(JunitReport, ShuffleSeedKeepsTheTestcasesInRunOrder) {
   auto r = run_unstable(e2e::golden_jux(), {"--format", "junit", "--shuffle-seed", "42", "--test-threads", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   expect_one_line(r);
-  ASSERT_TRUE(r.out.starts_with(suite_open(0, 9, 0)) && r.out.ends_with(kEnd)) << r.out;
+  const std::string open = suite_open(0, all_tests(), 0);
+  ASSERT_TRUE(r.out.starts_with(open) && r.out.ends_with(kEnd)) << r.out;
   std::vector<std::string> names;
   static const std::regex testcase(R"re(<testcase classname="integration" name="([a-z_]+)" time="0"/>)re");
-  std::string cases = r.out.substr(suite_open(0, 9, 0).size(), r.out.size() - suite_open(0, 9, 0).size() - kEnd.size());
+  std::string cases = r.out.substr(open.size(), r.out.size() - open.size() - kEnd.size());
   for (std::sregex_iterator it(cases.begin(), cases.end(), testcase), end; it != end; ++it) names.push_back((*it)[1]);
   EXPECT_EQ(std::regex_replace(cases, testcase, ""), "");
-  EXPECT_NE(names, kNames) << "seed 42 reorders the nine";
+  EXPECT_NE(names, e2e::golden_tests()) << "seed 42 reorders the suite";
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, kNames);
+  EXPECT_EQ(names, e2e::golden_tests());
 }
 
 TEST(JunitReport, BenchWithoutTestsSkipsAll) {
   auto r = run_unstable(e2e::golden_jux(), {"--format", "junit", "--bench"});
   ASSERT_EQ(r.status, 0) << r.err;
   expect_one_line(r);
-  EXPECT_EQ(r.out, suite_open(0, 9, 9) + std::string(kEnd));
+  EXPECT_EQ(r.out, suite_open(0, all_tests(), all_tests()) + std::string(kEnd));
 }
 
 TEST(JunitReport, EverythingFilteredOut) {

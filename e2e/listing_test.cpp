@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "e2e/harness.hpp"
-#include "test_support/scenario_names.hpp"
 #include "test_support/scratch_dir.hpp"
 
 namespace {
@@ -28,45 +27,51 @@ std::string lines(const std::vector<std::string>& names) {
   return out;
 }
 
-const std::vector<std::string>& kNine = test_support::kScenarioNames;
+// A listing's count line.
+std::string count_line(std::size_t tests) {
+  return std::to_string(tests) + (tests == 1 ? " test" : " tests") + ", 0 benchmarks\n";
+}
 
+// The whole listing of `names`.
+std::string listing(const std::vector<std::string>& names) {
+  return names.empty() ? count_line(0) : lines(names) + "\n" + count_line(names.size());
+}
+
+// What each selection lists: the suite's tests that the filters (a part of
+// the name, or the whole name with --exact) and skips select, in name order.
 TEST(Listing, SelectionsAsListed) {
   struct Case {
     Args args;
     e2e::EnvChanges env;
     std::string out;
   };
+  using e2e::golden_tests_selected;
+  const std::vector<std::string>& all = e2e::golden_tests();
   const e2e::EnvChanges unstable = {{"JUX_TEST_UNSTABLE", ""}};
-  const std::string nine = lines(kNine) + "\n9 tests, 0 benchmarks\n";
   const Case cases[] = {
-      {{"--list"}, {}, nine},
-      {{"--list", "--include-ignored"}, {}, nine},
-      {{"--list", "--ignored"}, {}, "0 tests, 0 benchmarks\n"},
-      {{"--list", "-q"}, {}, lines(kNine)},
-      {{"--list", "--format", "terse"}, {}, lines(kNine)},
-      {{"--list", "-Z", "unstable-options", "--format", "junit"}, unstable, nine},
-      {{"--list", "--exact", "golden_setup"}, {}, "golden_setup: test\n\n1 test, 0 benchmarks\n"},
-      {{"--list", "golden_s"}, {},
-       lines({"golden_session_resume_empty", "golden_setup", "golden_stop_all", "golden_stop_nonexistent"}) +
-           "\n4 tests, 0 benchmarks\n"},
-      {{"--list", "golden_deliver"}, {}, lines({"golden_deliver", "golden_deliver_no_target"}) + "\n2 tests, 0 benchmarks\n"},
-      {{"--list", "--exact", "golden_deliver"}, {}, "golden_deliver: test\n\n1 test, 0 benchmarks\n"},
-      {{"--list", "setup", "list"}, {}, lines({"golden_list_empty", "golden_setup"}) + "\n2 tests, 0 benchmarks\n"},
-      {{"--list", "--skip", "deliver"}, {},
-       lines({"golden_cleanup_session_empty", "golden_list_empty", "golden_session_resume_empty", "golden_setup",
-              "golden_stop_all", "golden_stop_nonexistent", "golden_unknown_cmd"}) +
-           "\n7 tests, 0 benchmarks\n"},
-      {{"--list", "deliver", "--skip", "no_target"}, {}, "golden_deliver: test\n\n1 test, 0 benchmarks\n"},
+      {{"--list"}, {}, listing(all)},
+      {{"--list", "--include-ignored"}, {}, listing(all)},
+      {{"--list", "--ignored"}, {}, listing({})},
+      {{"--list", "-q"}, {}, lines(all)},
+      {{"--list", "--format", "terse"}, {}, lines(all)},
+      {{"--list", "-Z", "unstable-options", "--format", "junit"}, unstable, listing(all)},
+      {{"--list", "--exact", "golden_setup"}, {}, listing({"golden_setup"})},
+      {{"--list", "golden_s"}, {}, listing(golden_tests_selected({"golden_s"}))},
+      {{"--list", "golden_deliver"}, {}, listing(golden_tests_selected({"golden_deliver"}))},
+      {{"--list", "--exact", "golden_deliver"}, {}, listing({"golden_deliver"})},
+      // Name order, not the order of the filters.
+      {{"--list", "setup", "list"}, {}, listing(golden_tests_selected({"setup", "list"}))},
+      {{"--list", "--skip", "deliver"}, {}, listing(golden_tests_selected({}, {"deliver"}))},
+      {{"--list", "deliver", "--skip", "no_target"}, {}, listing(golden_tests_selected({"deliver"}, {"no_target"}))},
       {{"--list", "--skip", "stop", "--skip", "deliver", "-q"}, {},
-       lines({"golden_cleanup_session_empty", "golden_list_empty", "golden_session_resume_empty", "golden_setup",
-              "golden_unknown_cmd"})},
-      {{"--list", "GOLDEN"}, {}, "0 tests, 0 benchmarks\n"},
-      {{"--list", ""}, {}, nine},
-      {{"--list", "--exact", ""}, {}, "0 tests, 0 benchmarks\n"},
-      {{"--list", "--skip="}, {}, "0 tests, 0 benchmarks\n"},
+       lines(golden_tests_selected({}, {"stop", "deliver"}))},
+      {{"--list", "GOLDEN"}, {}, listing({})},
+      {{"--list", ""}, {}, listing(all)},
+      {{"--list", "--exact", ""}, {}, listing({})},
+      {{"--list", "--skip="}, {}, listing({})},
       // A seed never reorders a listing.
-      {{"--list", "-Zunstable-options", "--shuffle-seed", "42"}, unstable, nine},
-      {{"--list", "-Zunstable-options"}, {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE", "1"}}, nine},
+      {{"--list", "-Zunstable-options", "--shuffle-seed", "42"}, unstable, listing(all)},
+      {{"--list", "-Zunstable-options"}, {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE", "1"}}, listing(all)},
   };
   for (const auto& c : cases) {
     const auto r = jux(c.args, c.env);
@@ -83,8 +88,8 @@ TEST(Listing, FilteredOutCountsOfRuns) {
     const auto r = jux(args);
     EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args);
     EXPECT_EQ(e2e::scrub(r.out),
-              "\nrunning 0 tests\n\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; 9 filtered out; "
-              "finished in #s\n\n")
+              "\nrunning 0 tests\n\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; " +
+                  std::to_string(e2e::golden_tests().size()) + " filtered out; finished in #s\n\n")
         << ::testing::PrintToString(args);
   }
 }
@@ -100,9 +105,9 @@ TEST_F(ListingLog, OneLinePerListedTest) {
   e2e::write_file(log, "stale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\n");
   const auto r = jux({"--list", "--logfile", log.string()});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "warning: `--logfile` is deprecated" + lines(kNine) + "\n9 tests, 0 benchmarks\n");
+  EXPECT_EQ(r.out, "warning: `--logfile` is deprecated" + listing(e2e::golden_tests()));
   std::string expected;
-  for (const auto& n : kNine) expected += "test " + n + "\n";
+  for (const auto& n : e2e::golden_tests()) expected += "test " + n + "\n";
   EXPECT_EQ(e2e::read_file(log), expected);
 }
 

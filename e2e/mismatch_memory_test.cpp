@@ -65,7 +65,7 @@ class MismatchMemory : public GoldenSuite {
     EXPECT_EQ(e2e::scrub(read_range(report_, left_at + kLeftSize, size - left_at - kLeftSize)),
               "\n right: " + kGoldenDebug + "\n" + kHint + after_hint +
                   "\n\nfailures:\n    golden_list_empty\n\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; "
-                  "0 measured; 8 filtered out; finished in #s\n\n");
+                  "0 measured; " + e2e::filtered_out(1) + "; finished in #s\n\n");
   }
 
   const test_support::ScratchDir out_{"jux_mismatch_"};
@@ -104,8 +104,7 @@ TEST_F(MismatchMemory, TooLargeToDescribeStillFails) {
   EXPECT_EQ(e2e::scrub(e2e::read_file(report_)),
             failed_run({{"golden_list_empty", call_site("tests/golden_jux.cpp", "check_stdout(out"),
                          "assertion `left == right` failed: 100000000 bytes against 13 bytes, too large to show in "
-                         "the memory available"}},
-                       8));
+                         "the memory available"}}));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "e2e/harness.hpp"
-#include "test_support/scenario_names.hpp"
 #include "test_support/scratch_dir.hpp"
 
 namespace {
@@ -102,13 +101,10 @@ TEST(CommandLine, HelpComesAfterTheSplitAndBeforeEverythingElse) {
   }
 }
 
-const std::string kNineListed = [] {
-  std::string lines;
-  for (const auto& name : test_support::kScenarioNames) lines += name + ": test\n";
-  return lines;
-}();
-
 TEST(CommandLine, DashesAsFilters) {
+  const std::vector<std::string>& all = e2e::golden_tests();
+  std::string listed;
+  for (const auto& name : all) listed += name + ": test\n";
   struct Case {
     Args args;
     std::string out;
@@ -117,7 +113,7 @@ TEST(CommandLine, DashesAsFilters) {
       {{"--list", "--", "--list"}, "0 tests, 0 benchmarks\n"},
       {{"--list", "-"}, "0 tests, 0 benchmarks\n"},
       {{"--list", "--", "-q", "golden_setup"}, "golden_setup: test\n\n1 test, 0 benchmarks\n"},
-      {{"--list", ""}, kNineListed + "\n9 tests, 0 benchmarks\n"},
+      {{"--list", ""}, listed + "\n" + std::to_string(all.size()) + " tests, 0 benchmarks\n"},
   };
   for (const auto& c : cases) {
     const auto r = jux(c.args);
@@ -129,8 +125,8 @@ TEST(CommandLine, DashesAsFilters) {
   const auto run = jux({"--", "--list"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(e2e::scrub(run.out),
-            "\nrunning 0 tests\n\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; 9 filtered out; "
-            "finished in #s\n\n");
+            "\nrunning 0 tests\n\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; " +
+                std::to_string(all.size()) + " filtered out; finished in #s\n\n");
 }
 
 // A stop names thread 'main' and the message, on standard error only.

@@ -68,8 +68,10 @@ TEST_F(Retries, APassOnALaterTryIsFlaky) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(e2e::scrub(r.out),
             "\nrunning 1 test\ntest golden_cleanup_session_empty ... ok (flaky: passed on try 2 of 3)\n\n"
-            "test result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s\n\n"
-            "1 flaky test passed on a retry: golden_cleanup_session_empty\n\n");
+            "test result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; " +
+                e2e::filtered_out(1) +
+                "; finished in #s\n\n"
+                "1 flaky test passed on a retry: golden_cleanup_session_empty\n\n");
   EXPECT_EQ(commands(), (std::vector<std::string>{"cleanup-session", "cleanup-session"}));
   EXPECT_EQ(homes(), 2u);
 
@@ -78,8 +80,10 @@ TEST_F(Retries, APassOnALaterTryIsFlaky) {
   const auto terse = retried({"--format", "terse", "--exact", "golden_cleanup_session_empty"}, "1");
   EXPECT_EQ(e2e::scrub(terse.out),
             "\nrunning 1 test\n.\n"
-            "test result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s\n\n"
-            "1 flaky test passed on a retry: golden_cleanup_session_empty\n\n");
+            "test result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; " +
+                e2e::filtered_out(1) +
+                "; finished in #s\n\n"
+                "1 flaky test passed on a retry: golden_cleanup_session_empty\n\n");
 }
 
 // Fails every try: FAILED, with each try's output under its number (the
@@ -95,7 +99,8 @@ TEST_F(Retries, AFailureOnEveryTryShowsEachTry) {
             "---- " + name + " stdout (try 2 of 3) ----\n" + failure + "\n"
             "---- " + name + " stdout (try 3 of 3) ----\n" + failure + "\n"
             "\nfailures:\n    " + name + "\n\n"
-            "test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s\n\n");
+            "test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; " + e2e::filtered_out(1) +
+                "; finished in #s\n\n");
   EXPECT_EQ(homes(), 3u);
 
   // No retries asked for: the report is the usual one.
@@ -103,8 +108,7 @@ TEST_F(Retries, AFailureOnEveryTryShowsEachTry) {
   const auto once = retried({"--exact", name}, "0");
   EXPECT_EQ(e2e::scrub(once.out), failed_run({{name, call_site(kSuite, "check_exit_code(out)", "golden_session_resume_empty"),
                                                  "assertion `left == right` failed: exit code mismatch for "
-                                                 "session_resume_empty\n  left: 4\n right: 0"}},
-                                               8));
+                                                 "session_resume_empty\n  left: 4\n right: 0"}}));
   EXPECT_EQ(commands().size(), 1u);
 }
 
@@ -186,8 +190,9 @@ TEST_F(Retries, FailFastStopsOnlyOnATestThatFailedEveryTry) {
             "---- golden_session_resume_empty stdout (try 1 of 2) ----\n" + failure + "\n"
             "---- golden_session_resume_empty stdout (try 2 of 2) ----\n" + failure + "\n"
             "\nfailures:\n    golden_session_resume_empty\n\n"
-            "test result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out; finished in #s\n\n"
-            "1 flaky test passed on a retry: golden_cleanup_session_empty\n\n");
+            "test result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " + e2e::filtered_out(3) +
+                "; finished in #s\n\n"
+                "1 flaky test passed on a retry: golden_cleanup_session_empty\n\n");
   EXPECT_EQ(commands(), (std::vector<std::string>{"cleanup-session", "cleanup-session", "session-resume",
                                                   "session-resume"}));
 }

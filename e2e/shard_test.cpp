@@ -75,36 +75,56 @@ TEST(Shards, EverySelectedTestFallsInExactlyOneShard) {
   }
 }
 
+// The whole listing of a shard: its tests and their count.
 TEST(Shards, ListingCountsTheShardsTests) {
+  const Names expected = e2e::shard_of(e2e::golden_tests(), 2, 4);
+  std::string listing;
+  for (const auto& name : expected) listing += name + ": test\n";
   const auto r = jux({"--list"}, shard(2, 4));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "golden_deliver_no_target: test\ngolden_stop_all: test\n\n2 tests, 0 benchmarks\n");
+  EXPECT_EQ(r.out, listing + "\n" + std::to_string(expected.size()) + " tests, 0 benchmarks\n");
   EXPECT_EQ(r.err, "");
 }
 
-// Three machines run the nine tests once each; every running line and
-// summary counts its own shard, the rest of the suite as filtered out.
+// The same on a table of the test's own: shard 2 of 4 of nine tests.
+TEST(Shards, ShardOfAKnownTable) {
+  e2e::EnvChanges env = shard(2, 4);
+  env.emplace("SYNTH_TESTS", "9");
+  const auto r = e2e::run({.program = e2e::synthetic_suite(), .args = {"--list"}, .env = env});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "t00002_pass: test\nt00006_pass: test\n\n2 tests, 0 benchmarks\n");
+}
+
+// Three machines run every test once; every running line and summary counts
+// its own shard, the rest of the suite as filtered out.
 TEST(Shards, RunsTakeTheShardsTestsOnly) {
+  const std::size_t all = e2e::golden_tests().size();
   Names everything;
   for (std::size_t index = 0; index < 3; ++index) {
+    const std::size_t in_shard = e2e::shard_of(e2e::golden_tests(), index, 3).size();
     const auto r = jux({"--test-threads", "2"}, shard(index, 3));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(r.out.starts_with("\nrunning 3 tests\n")) << r.out;
-    EXPECT_NE(e2e::scrub(r.out).find("\ntest result: ok. 3 passed; 0 failed; 0 ignored; 0 measured; 6 filtered out; "
-                                       "finished in #s\n\n"),
+    EXPECT_TRUE(r.out.starts_with("\nrunning " + std::to_string(in_shard) + " tests\n")) << r.out;
+    EXPECT_NE(e2e::scrub(r.out).find("\ntest result: ok. " + std::to_string(in_shard) +
+                                       " passed; 0 failed; 0 ignored; 0 measured; " + std::to_string(all - in_shard) +
+                                       " filtered out; finished in #s\n\n"),
               std::string::npos)
         << r.out;
     const Names names = ran(r.out);
     everything.insert(everything.end(), names.begin(), names.end());
   }
   std::sort(everything.begin(), everything.end());
-  EXPECT_EQ(everything, listed(jux({"--list", "-q"})));
+  EXPECT_EQ(everything, e2e::golden_tests());
 
-  // With a filter: shard 1 of 2 of the four "golden_s" tests.
+  // With a filter: shard 1 of 2 of the "golden_s" tests, in name order.
+  const Names expected = e2e::shard_of(e2e::golden_tests_selected({"golden_s"}), 1, 2);
   const auto r = jux({"--test-threads", "1", "golden_s"}, shard(1, 2));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ran(r.out), (Names{"golden_setup", "golden_stop_nonexistent"}));
-  EXPECT_NE(r.out.find(". 2 passed; 0 failed; 0 ignored; 0 measured; 7 filtered out;"), std::string::npos) << r.out;
+  EXPECT_EQ(ran(r.out), expected);
+  EXPECT_NE(r.out.find(". " + std::to_string(expected.size()) + " passed; 0 failed; 0 ignored; 0 measured; " +
+                       std::to_string(all - expected.size()) + " filtered out;"),
+            std::string::npos)
+      << r.out;
 }
 
 // A shuffle orders the shard's own tests: the same order as an unsharded run
@@ -116,7 +136,8 @@ TEST(Shards, ShuffleOrdersTheShardsTests) {
   const auto sharded = jux(seeded, env);
   ASSERT_EQ(sharded.status, 0) << sharded.err;
   Names names = ran(sharded.out);
-  ASSERT_EQ(names.size(), 5u) << sharded.out;
+  const Names in_shard = e2e::shard_of(e2e::golden_tests(), 0, 2);
+  ASSERT_EQ(names.size(), in_shard.size()) << sharded.out;
 
   Args exact = seeded;
   exact.push_back("--exact");
@@ -126,8 +147,7 @@ TEST(Shards, ShuffleOrdersTheShardsTests) {
   const auto alone = jux(exact, {{"JUX_TEST_UNSTABLE", ""}});
   ASSERT_EQ(alone.status, 0) << alone.err;
   EXPECT_EQ(names, ran(alone.out));
-  EXPECT_EQ(sorted, (Names{"golden_cleanup_session_empty", "golden_deliver_no_target", "golden_session_resume_empty",
-                           "golden_stop_all", "golden_unknown_cmd"}));
+  EXPECT_EQ(sorted, in_shard);
 }
 
 class ShardStatusFile : public testing::Test {
@@ -201,7 +221,7 @@ TEST(Shards, BadSettingsStopTheRunner) {
   // Numbers as the other settings read them: a leading "+" is allowed.
   const auto r = jux({"--list", "-q"}, {{"TEST_TOTAL_SHARDS", "+3"}, {"TEST_SHARD_INDEX", "+2"}});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "golden_deliver_no_target: test\ngolden_setup: test\ngolden_unknown_cmd: test\n");
+  EXPECT_EQ(listed(r), e2e::shard_of(e2e::golden_tests(), 2, 3));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ const std::string kEsc = "\x1b";
 // The report of one passing test, with `ok` standing for each result word.
 std::string report(const std::string& ok) {
   return "\nrunning 1 test\ntest golden_list_empty ... " + ok + "\n\ntest result: " + ok +
-         ". 1 passed; 0 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s\n\n";
+         ". 1 passed; 0 failed; 0 ignored; 0 measured; " + e2e::filtered_out(1) + "; finished in #s\n\n";
 }
 
 std::string unique_name(const char* prefix) {
@@ -124,7 +124,8 @@ TEST_F(Terminal, AutoColoursOkGreenOnARealTerminal) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("test golden_list_empty ... " + kEsc + "[32mok"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("test result: " + kEsc + "[32mok"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1 passed; 0 failed; 0 ignored; 0 measured; 8 filtered out"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 passed; 0 failed; 0 ignored; 0 measured; " + e2e::filtered_out(1)), std::string::npos)
+      << r.out;
 }
 
 }  // namespace
