@@ -145,7 +145,7 @@ using GoldenCrash = golden_e2e::GoldenSuite;
 TEST_F(GoldenCrash, StackTooSmallForTheBodyIsAnOverflow) {
   SKIP_UNDER_SANITIZER();
   for (const char* bytes : {"65536", "16384", "1"}) {
-    auto r = suite({"golden_setup"}, {{"JUX_MIN_STACK", bytes}}, true);
+    auto r = suite({"--exact", "golden_setup"}, {{"JUX_MIN_STACK", bytes}}, true);
     EXPECT_EQ(r.signal, SIGABRT) << bytes;
     EXPECT_EQ(r.out, "\nrunning 1 test\n") << bytes;
     EXPECT_EQ(r.err, overflow_report("golden_setup")) << bytes;

@@ -79,7 +79,7 @@ TEST(CTestDiscovery, AnotherProjectGetsOneTestPerScenario) {
   e2e::reset_fixture_root();
   e2e::write_file(e2e::fixture_root() / "tests/golden/jux/setup.exitcode", "1\n");
   const fs::path junit = root / "ctest.xml";
-  r = tool(JUX_CTEST_COMMAND, {"-j2", "-R", "golden_setup", "--output-junit", junit.string()}, build);
+  r = tool(JUX_CTEST_COMMAND, {"-j2", "-R", "[.]golden_setup$", "--output-junit", junit.string()}, build);
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("0% tests passed, 1 tests failed out of 1"), std::string::npos) << r.out;
   // The scenario's own output, under its own name.

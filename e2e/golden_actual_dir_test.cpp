@@ -51,7 +51,8 @@ TEST_F(ActualDir, CopiedOverTheGoldensTheNextRunPasses) {
   golden("list_empty.stdout", "stale\r\n");
   remove_golden("stop_all.exitcode");
   const fs::path dir = tmp() / "ci" / "actual";
-  const std::vector<std::string> args{"--test-threads", "1", "golden_setup", "golden_list_empty", "golden_stop_all"};
+  const std::vector<std::string> args{"--test-threads", "1", "--exact", "golden_setup", "golden_list_empty",
+                                      "golden_stop_all"};
 
   const auto plain = suite(args);
   const auto r = suite(args, actual_dir(dir));
@@ -87,7 +88,8 @@ TEST_F(ActualDir, EveryFormatWritesTheSameFiles) {
     const fs::path dir = tmp() / format;
     e2e::EnvChanges env = actual_dir(dir);
     env.emplace("JUX_TEST_UNSTABLE", "1");
-    const auto r = suite({"-Z", "unstable-options", "--format", format, "golden_setup", "golden_list_empty"}, env);
+    const auto r =
+        suite({"-Z", "unstable-options", "--format", format, "--exact", "golden_setup", "golden_list_empty"}, env);
     EXPECT_EQ(r.status, 101) << format;
     EXPECT_EQ(files_in(dir), expected) << format;
     const bool human = format == "pretty" || format == "terse";

@@ -46,7 +46,7 @@ TEST_F(GoldenBless, RestoresEditedGoldensAndTheNextRunPasses) {
   const std::string stdout_bytes = golden_bytes("list_empty.stdout");
   golden("setup.exitcode", "7\n");
   golden("list_empty.stdout", "stale\r\n");
-  const std::vector<std::string> args{"--test-threads", "1", "golden_setup", "golden_list_empty"};
+  const std::vector<std::string> args{"--test-threads", "1", "--exact", "golden_setup", "golden_list_empty"};
   const std::vector<std::string> tests{"golden_list_empty", "golden_setup"};
 
   EXPECT_EQ(suite(args).status, 101);
@@ -102,7 +102,7 @@ TEST_F(GoldenBless, MissingGoldenFilesAreCreated) {
   const std::string stdout_bytes = golden_bytes("list_empty.stdout");
   remove_golden("deliver_no_target.exitcode");
   remove_golden("list_empty.stdout");
-  auto r = suite({"--test-threads", "1", "golden_deliver_no_target", "golden_list_empty"}, kBless);
+  auto r = suite({"--test-threads", "1", "--exact", "golden_deliver_no_target", "golden_list_empty"}, kBless);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(e2e::scrub(r.out), passed_run({"golden_deliver_no_target", "golden_list_empty"}) +
                                      blessed_line({"deliver_no_target.exitcode", "list_empty.stdout"}));

@@ -31,7 +31,7 @@ class GoldenFailures : public GoldenSuite {
 TEST_F(GoldenFailures, ExitCodeMismatchesWithTheHintOnlyOnce) {
   golden("setup.exitcode", "7\n");
   golden("stop_all.exitcode", " -3 ");
-  auto r = suite({"--test-threads", "1", "golden_setup", "golden_stop_all"});
+  auto r = suite({"--test-threads", "1", "--exact", "golden_setup", "golden_stop_all"});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(e2e::scrub(r.out),
             failed_run({{"golden_setup", call_site(kSuite, "check_exit_code(out)", "golden_setup"),

@@ -111,7 +111,8 @@ TEST_F(GoldenReview, AnswersOnATerminalAcceptSkipAndQuit) {
   EXPECT_EQ(e2e::read_file(golden_path("cleanup_session_empty.exitcode")), "0\n");
   EXPECT_EQ(e2e::read_file(golden_path("list_empty.stdout")), "listeners: 1\n");
   EXPECT_EQ(e2e::read_file(golden_path("setup.exitcode")), "5\n");
-  const auto next = suite({"--test-threads", "1", "golden_cleanup_session_empty", "golden_list_empty", "golden_setup"});
+  const auto next =
+      suite({"--test-threads", "1", "--exact", "golden_cleanup_session_empty", "golden_list_empty", "golden_setup"});
   EXPECT_EQ(next.status, 101);
   EXPECT_NE(next.out.find("test golden_cleanup_session_empty ... ok"), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("test golden_list_empty ... FAILED"), std::string::npos) << next.out;

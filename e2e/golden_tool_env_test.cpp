@@ -103,11 +103,11 @@ TEST_F(ToolEnvironment, DeliverRunsSetupThenDeliveryThenStop) {
 
 // A JUX_BINARY that is not UTF-8 is ignored; an empty one names no program.
 TEST_F(ToolEnvironment, UnusableJuxBinary) {
-  auto ignored = suite({"--test-threads", "1", "golden_list_empty"}, {{"JUX_BINARY", "/tmp/\xff/jux"}});
+  auto ignored = suite({"--test-threads", "1", "--exact", "golden_list_empty"}, {{"JUX_BINARY", "/tmp/\xff/jux"}});
   EXPECT_EQ(ignored.status, 0);
   EXPECT_EQ(e2e::scrub(ignored.out), passed_run({"golden_list_empty"}));
 
-  auto empty = suite({"--test-threads", "1", "golden_list_empty"}, {{"JUX_BINARY", ""}});
+  auto empty = suite({"--test-threads", "1", "--exact", "golden_list_empty"}, {{"JUX_BINARY", ""}});
   EXPECT_EQ(empty.status, 101);
   EXPECT_NE(empty.out.find(R"(failed to run jux.sh list: Os { code: 2, kind: NotFound, message: "No such file or directory" })"),
             std::string::npos)

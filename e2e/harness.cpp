@@ -112,7 +112,8 @@ fs::path binary_dir() { return JUX_BINARY_DIR; }
 fs::path fixture_root() { return JUX_FIXTURE_ROOT; }
 
 namespace {
-// The names of a listing's "NAME: test" lines, checked against its count line.
+// The names of the listing's "NAME: test" lines, which must make up the
+// whole listing, count line included.
 std::vector<std::string> listed_tests() {
   const ProcessResult listing = run({.program = golden_jux(), .args = {"--list"}});
   if (listing.status != 0) throw std::runtime_error("golden_jux --list failed: " + listing.err);
@@ -122,15 +123,10 @@ std::vector<std::string> listed_tests() {
     if (!line.ends_with(": test")) throw std::runtime_error("golden_jux --list: not a test: " + line);
     names.push_back(line.substr(0, line.size() - std::string_view(": test").size()));
   }
-  std::string count;
-  std::getline(lines, count);
-  if (names.empty() || count != std::to_string(names.size()) + (names.size() == 1 ? " test" : " tests") +
-                                    ", 0 benchmarks")
-    throw std::runtime_error("golden_jux --list: no count of its " + std::to_string(names.size()) + " tests: " +
-                             listing.out);
+  if (names.empty() || listing.out != listing_of(names))
+    throw std::runtime_error("golden_jux --list: not a listing of its tests: " + listing.out);
   return names;
 }
-
 }  // namespace
 
 const std::vector<std::string>& golden_tests() {
@@ -149,6 +145,13 @@ std::vector<std::string> golden_tests_selected(const std::vector<std::string>& f
     if ((filters.empty() || holds_one(name, filters)) && !holds_one(name, skips)) names.push_back(name);
   }
   return names;
+}
+
+std::string listing_of(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += name + ": test\n";
+  if (!names.empty()) out += "\n";
+  return out + std::to_string(names.size()) + (names.size() == 1 ? " test" : " tests") + ", 0 benchmarks\n";
 }
 
 std::string filtered_out(std::size_t selected) {

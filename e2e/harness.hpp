@@ -67,6 +67,8 @@ const std::vector<std::string>& golden_tests();
 // name when there is none) and none of `skips`.
 std::vector<std::string> golden_tests_selected(const std::vector<std::string>& filters,
                                                const std::vector<std::string>& skips = {});
+// The whole plain listing (`--list`) of these tests.
+std::string listing_of(const std::vector<std::string>& names);
 // What the summary of a run of `selected` of the golden suite's tests says of
 // the rest: "8 filtered out".
 std::string filtered_out(std::size_t selected);

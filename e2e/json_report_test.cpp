@@ -154,7 +154,7 @@ TEST(JsonReport, PassingRunInParallel) {
 TEST(JsonReport, FailingRun) {
   e2e::reset_fixture_root();
   e2e::write_file(e2e::fixture_root() / "tests/golden/jux/setup.exitcode", "1\n");
-  auto r = run_unstable(e2e::golden_jux_fixture(), {"--format", "json", "golden_setup"});
+  auto r = run_unstable(e2e::golden_jux_fixture(), {"--format", "json", "--exact", "golden_setup"});
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.err, "");
   expect_valid_json(r);

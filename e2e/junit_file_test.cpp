@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 using e2e::run_unstable;
 using Names = std::vector<std::string>;
 
-const Names kGoldenS = {"golden_session_resume_empty", "golden_setup", "golden_stop_all", "golden_stop_nonexistent"};
-
 // The test names of the document's testcases, in document order.
 Names testcase_names(const std::string& document) {
   static const std::regex testcase(R"re(<testcase classname="[^"]*" name="([^"]*)")re");
@@ -61,7 +59,7 @@ TEST_F(JunitFile, BesideEachConsoleFormat) {
     EXPECT_EQ(both.err, "");
     EXPECT_EQ(e2e::scrub(both.out), e2e::scrub(plain.out)) << format;
     const std::string document = e2e::read_file(file_);
-    EXPECT_EQ(testcase_names(document), kGoldenS) << format;
+    EXPECT_EQ(testcase_names(document), e2e::golden_tests_selected({"golden_s"})) << format;
     EXPECT_EQ(entries(dir_), Names{"report.xml"}) << "no scratch file left";
     fs::remove(file_);
   }
@@ -77,13 +75,16 @@ TEST_F(JunitFile, EachRunNamesItsTests) {
     int status;
     Names names;
   };
+  // The shard of four that holds the failing test: its place in name order.
+  const Names& all = e2e::golden_tests();
+  const std::size_t failing = (std::find(all.begin(), all.end(), "golden_setup") - all.begin()) % 4;
   const Case cases[] = {
-      {{"golden_s"}, {}, 101, kGoldenS},
+      {{"golden_s"}, {}, 101, e2e::golden_tests_selected({"golden_s"})},
       {{"--format", "json", "--exact", "golden_stop_all"}, {}, 0, {"golden_stop_all"}},
       {{"--format", "terse"},
-       {{"TEST_TOTAL_SHARDS", "4"}, {"TEST_SHARD_INDEX", "1"}},
+       {{"TEST_TOTAL_SHARDS", "4"}, {"TEST_SHARD_INDEX", std::to_string(failing)}},
        101,
-       {"golden_deliver", "golden_setup"}},
+       e2e::shard_of(all, failing, 4)},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

@@ -45,9 +45,7 @@ void expect_one_line(const e2e::ProcessResult& r) {
 TEST(JunitReport, ListingIsThePlainOne) {
   auto r = run_unstable(e2e::golden_jux(), {"--list", "--format", "junit"});
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string expected;
-  for (const auto& name : e2e::golden_tests()) expected += name + ": test\n";
-  EXPECT_EQ(r.out, expected + "\n" + std::to_string(all_tests()) + " tests, 0 benchmarks\n");
+  EXPECT_EQ(r.out, e2e::listing_of(e2e::golden_tests()));
   EXPECT_EQ(r.err, "");
 }
 

@@ -27,16 +27,6 @@ std::string lines(const std::vector<std::string>& names) {
   return out;
 }
 
-// A listing's count line.
-std::string count_line(std::size_t tests) {
-  return std::to_string(tests) + (tests == 1 ? " test" : " tests") + ", 0 benchmarks\n";
-}
-
-// The whole listing of `names`.
-std::string listing(const std::vector<std::string>& names) {
-  return names.empty() ? count_line(0) : lines(names) + "\n" + count_line(names.size());
-}
-
 // What each selection lists: the suite's tests that the filters (a part of
 // the name, or the whole name with --exact) and skips select, in name order.
 TEST(Listing, SelectionsAsListed) {
@@ -45,33 +35,33 @@ TEST(Listing, SelectionsAsListed) {
     e2e::EnvChanges env;
     std::string out;
   };
-  using e2e::golden_tests_selected;
+  using e2e::golden_tests_selected, e2e::listing_of;
   const std::vector<std::string>& all = e2e::golden_tests();
   const e2e::EnvChanges unstable = {{"JUX_TEST_UNSTABLE", ""}};
   const Case cases[] = {
-      {{"--list"}, {}, listing(all)},
-      {{"--list", "--include-ignored"}, {}, listing(all)},
-      {{"--list", "--ignored"}, {}, listing({})},
+      {{"--list"}, {}, listing_of(all)},
+      {{"--list", "--include-ignored"}, {}, listing_of(all)},
+      {{"--list", "--ignored"}, {}, listing_of({})},
       {{"--list", "-q"}, {}, lines(all)},
       {{"--list", "--format", "terse"}, {}, lines(all)},
-      {{"--list", "-Z", "unstable-options", "--format", "junit"}, unstable, listing(all)},
-      {{"--list", "--exact", "golden_setup"}, {}, listing({"golden_setup"})},
-      {{"--list", "golden_s"}, {}, listing(golden_tests_selected({"golden_s"}))},
-      {{"--list", "golden_deliver"}, {}, listing(golden_tests_selected({"golden_deliver"}))},
-      {{"--list", "--exact", "golden_deliver"}, {}, listing({"golden_deliver"})},
+      {{"--list", "-Z", "unstable-options", "--format", "junit"}, unstable, listing_of(all)},
+      {{"--list", "--exact", "golden_setup"}, {}, listing_of({"golden_setup"})},
+      {{"--list", "golden_s"}, {}, listing_of(golden_tests_selected({"golden_s"}))},
+      {{"--list", "golden_deliver"}, {}, listing_of(golden_tests_selected({"golden_deliver"}))},
+      {{"--list", "--exact", "golden_deliver"}, {}, listing_of({"golden_deliver"})},
       // Name order, not the order of the filters.
-      {{"--list", "setup", "list"}, {}, listing(golden_tests_selected({"setup", "list"}))},
-      {{"--list", "--skip", "deliver"}, {}, listing(golden_tests_selected({}, {"deliver"}))},
-      {{"--list", "deliver", "--skip", "no_target"}, {}, listing(golden_tests_selected({"deliver"}, {"no_target"}))},
+      {{"--list", "setup", "list"}, {}, listing_of(golden_tests_selected({"setup", "list"}))},
+      {{"--list", "--skip", "deliver"}, {}, listing_of(golden_tests_selected({}, {"deliver"}))},
+      {{"--list", "deliver", "--skip", "no_target"}, {}, listing_of(golden_tests_selected({"deliver"}, {"no_target"}))},
       {{"--list", "--skip", "stop", "--skip", "deliver", "-q"}, {},
        lines(golden_tests_selected({}, {"stop", "deliver"}))},
-      {{"--list", "GOLDEN"}, {}, listing({})},
-      {{"--list", ""}, {}, listing(all)},
-      {{"--list", "--exact", ""}, {}, listing({})},
-      {{"--list", "--skip="}, {}, listing({})},
+      {{"--list", "GOLDEN"}, {}, listing_of({})},
+      {{"--list", ""}, {}, listing_of(all)},
+      {{"--list", "--exact", ""}, {}, listing_of({})},
+      {{"--list", "--skip="}, {}, listing_of({})},
       // A seed never reorders a listing.
-      {{"--list", "-Zunstable-options", "--shuffle-seed", "42"}, unstable, listing(all)},
-      {{"--list", "-Zunstable-options"}, {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE", "1"}}, listing(all)},
+      {{"--list", "-Zunstable-options", "--shuffle-seed", "42"}, unstable, listing_of(all)},
+      {{"--list", "-Zunstable-options"}, {{"JUX_TEST_UNSTABLE", ""}, {"JUX_TEST_SHUFFLE", "1"}}, listing_of(all)},
   };
   for (const auto& c : cases) {
     const auto r = jux(c.args, c.env);
@@ -105,7 +95,7 @@ TEST_F(ListingLog, OneLinePerListedTest) {
   e2e::write_file(log, "stale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\nstale\n");
   const auto r = jux({"--list", "--logfile", log.string()});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "warning: `--logfile` is deprecated" + listing(e2e::golden_tests()));
+  EXPECT_EQ(r.out, "warning: `--logfile` is deprecated" + e2e::listing_of(e2e::golden_tests()));
   std::string expected;
   for (const auto& n : e2e::golden_tests()) expected += "test " + n + "\n";
   EXPECT_EQ(e2e::read_file(log), expected);

@@ -103,8 +103,6 @@ TEST(CommandLine, HelpComesAfterTheSplitAndBeforeEverythingElse) {
 
 TEST(CommandLine, DashesAsFilters) {
   const std::vector<std::string>& all = e2e::golden_tests();
-  std::string listed;
-  for (const auto& name : all) listed += name + ": test\n";
   struct Case {
     Args args;
     std::string out;
@@ -112,8 +110,8 @@ TEST(CommandLine, DashesAsFilters) {
   const Case cases[] = {
       {{"--list", "--", "--list"}, "0 tests, 0 benchmarks\n"},
       {{"--list", "-"}, "0 tests, 0 benchmarks\n"},
-      {{"--list", "--", "-q", "golden_setup"}, "golden_setup: test\n\n1 test, 0 benchmarks\n"},
-      {{"--list", ""}, listed + "\n" + std::to_string(all.size()) + " tests, 0 benchmarks\n"},
+      {{"--list", "--", "-q", "golden_setup"}, e2e::listing_of(e2e::golden_tests_selected({"-q", "golden_setup"}))},
+      {{"--list", ""}, e2e::listing_of(all)},
   };
   for (const auto& c : cases) {
     const auto r = jux(c.args);

@@ -116,7 +116,7 @@ TEST_F(Retries, AFailureOnEveryTryShowsEachTry) {
 // output; a test failing every try holds its failure and a rerunFailure per
 // retry. Both validate against the schema with these elements.
 TEST_F(Retries, JunitDocumentHoldsTheTries) {
-  const auto r = retried({"-Z", "unstable-options", "--format", "junit", "--test-threads", "1",
+  const auto r = retried({"-Z", "unstable-options", "--format", "junit", "--test-threads", "1", "--exact",
                           "golden_cleanup_session_empty", "golden_session_resume_empty"},
                          "2");
   EXPECT_EQ(r.status, 101);
@@ -162,7 +162,7 @@ TEST_F(Retries, JunitFailureIsTheFirstTry) {
 
 // The JSON result lines carry the tries as fields after the usual ones.
 TEST_F(Retries, JsonLinesMarkTheTries) {
-  const auto r = retried({"-Z", "unstable-options", "--format", "json", "--test-threads", "1",
+  const auto r = retried({"-Z", "unstable-options", "--format", "json", "--test-threads", "1", "--exact",
                           "golden_cleanup_session_empty", "golden_stop_all"},
                          "1");
   EXPECT_EQ(r.status, 0);
@@ -178,8 +178,8 @@ TEST_F(Retries, JsonLinesMarkTheTries) {
 // --fail-fast stops only at a test that failed every try: the flaky one
 // before it passes, and the test after it never runs.
 TEST_F(Retries, FailFastStopsOnlyOnATestThatFailedEveryTry) {
-  const auto r = retried({"-Z", "unstable-options", "--fail-fast", "--test-threads", "1", "golden_cleanup_session_empty",
-                          "golden_session_resume_empty", "golden_stop_all"},
+  const auto r = retried({"-Z", "unstable-options", "--fail-fast", "--test-threads", "1", "--exact",
+                          "golden_cleanup_session_empty", "golden_session_resume_empty", "golden_stop_all"},
                          "1");
   EXPECT_EQ(r.status, 101);
   const std::string failure = mismatch("golden_session_resume_empty", "session_resume_empty", 4);

@@ -77,12 +77,9 @@ TEST(Shards, EverySelectedTestFallsInExactlyOneShard) {
 
 // The whole listing of a shard: its tests and their count.
 TEST(Shards, ListingCountsTheShardsTests) {
-  const Names expected = e2e::shard_of(e2e::golden_tests(), 2, 4);
-  std::string listing;
-  for (const auto& name : expected) listing += name + ": test\n";
   const auto r = jux({"--list"}, shard(2, 4));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, listing + "\n" + std::to_string(expected.size()) + " tests, 0 benchmarks\n");
+  EXPECT_EQ(r.out, e2e::listing_of(e2e::shard_of(e2e::golden_tests(), 2, 4)));
   EXPECT_EQ(r.err, "");
 }
 
