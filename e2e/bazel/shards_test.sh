@@ -70,7 +70,7 @@ shard_dir() { echo "$work/src/bazel-testlogs/golden_jux/shard_$(($1 + 1))_of_$sh
 
 # The scenarios by name, sorted, and shard i's share: positions i, i + K, ...
 mapfile -t names < <(env -u TEST_TOTAL_SHARDS -u TEST_SHARD_INDEX "$golden_jux" --list | sed -n 's/: test$//p')
-((${#names[@]} == 9)) || fail "the suite lists ${#names[@]} scenarios, not 9" "${names[@]}"
+((${#names[@]} > 0)) || fail "the suite lists no scenarios"
 shard_names() {
   local i
   for ((i = $1; i < ${#names[@]}; i += shards)); do echo "${names[i]}"; done
@@ -120,8 +120,8 @@ done
 # 2. Started directly, the suite finds its runfiles beside itself.
 direct=$(cd / && env -u RUNFILES_DIR -u TEST_SRCDIR -u TEST_WORKSPACE -u TEST_TOTAL_SHARDS -u TEST_SHARD_INDEX \
   "$work/src/bazel-bin/golden_jux" --test-threads 1 2>&1) || fail "bazel-bin/golden_jux failed" "$direct"
-[[ $direct == *$'\ntest result: ok. 9 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; '* ]] ||
-  fail "bazel-bin/golden_jux did not pass all nine scenarios" "$direct"
+[[ $direct == *$'\ntest result: ok. '"${#names[@]}"' passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; '* ]] ||
+  fail "bazel-bin/golden_jux did not pass all ${#names[@]} scenarios" "$direct"
 
 # 3. An edited golden fails its scenario, in its shard alone.
 echo "one more line" >>"$work/src/tests/golden/jux/list_empty.stdout"
@@ -132,15 +132,17 @@ for ((i = 0; i < ${#names[@]}; i++)); do
 done
 for ((i = 0; i < shards; i++)); do
   log="$(shard_dir "$i")/test.log"
+  in_shard=$(shard_names "$i" | wc -l)
   if ((i == failing)); then
+    summary="$((in_shard - 1)) passed; 1 failed; 0 ignored; 0 measured; $((${#names[@]} - in_shard)) filtered out; "
     grep -qx 'test golden_list_empty \.\.\. FAILED' "$log" &&
       grep -qx -e '---- golden_list_empty stdout ----' "$log" &&
-      grep -q '^test result: FAILED\. 2 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out; ' "$log" ||
+      grep -q "^test result: FAILED\\. $summary" "$log" ||
       fail "shard $i's log does not hold the failure of golden_list_empty" "$(cat "$log")"
     grep -q 'failures="1"' "$(shard_dir "$i")/test.xml" || fail "shard $i's test.xml counts no failure"
     echo "shard $((i + 1)) of $shards: golden_list_empty failed"
   else
-    grep -q '^test result: ok\. 3 passed; 0 failed; ' "$log" || fail "shard $i failed too" "$(cat "$log")"
+    grep -q "^test result: ok\\. $in_shard passed; 0 failed; " "$log" || fail "shard $i failed too" "$(cat "$log")"
     echo "shard $((i + 1)) of $shards: passed"
   fi
 done

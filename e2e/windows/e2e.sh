@@ -37,7 +37,13 @@ scrub() { sed -E -f "$src/e2e/scrub.sed"; }
 # Wine gives its programs the prefix's own temporary folder, whatever TMP
 # and TEMP say here: that is where the sandbox homes are made, and where
 # none may be left.
-"$run" "$build/golden_jux.exe" --list >/dev/null 2>&1  # makes the prefix
+# The first run makes the prefix. The suite's tests by name, from its listing:
+# the counts below follow from them.
+mapfile -t names < <("$run" "$build/golden_jux.exe" --list 2>/dev/null | sed -n 's/: test$//p')
+if ((${#names[@]} == 0)); then
+  echo "FAIL the suite's listing names no test"
+  exit 1
+fi
 wine_tmp=$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all wine cmd /c 'echo %TMP%' </dev/null 2>/dev/null | tr -d '\r')
 tmp=$(WINEPREFIX="$build/wineprefix" WINEDEBUG=-all winepath -u "$wine_tmp" 2>/dev/null)
 if [[ -z "$wine_tmp" || ! -d "$tmp" ]]; then
@@ -62,11 +68,12 @@ call_site() {
     within != "0" && index($0, call) { print FNR ":" index($0, call) + index(call, "(") - 1; exit }' "$src/$file"
 }
 
-# 1. The nine scenarios, by the build's own suite against its own jux.exe, with
+# 1. Every scenario, by the build's own suite against its own jux.exe, with
 # the stand-in bash.
 out=$(suite "$build/suite_root/golden_jux.exe" --test-threads 2); status=$?
-expect "nine scenarios pass" "0" "$status"
-expect_match "nine scenarios pass: summary" "test result: ok\. 9 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out" "$out"
+expect "every scenario passes" "0" "$status"
+expect_match "every scenario passes: summary" \
+  "test result: ok\. ${#names[@]} passed; 0 failed; 0 ignored; 0 measured; 0 filtered out" "$out"
 expect "no sandbox home left" "" "$(left_behind)"
 
 # 2. A failing check names its source with backslashes and a thread id.
@@ -93,7 +100,7 @@ note: set JUX_BACKTRACE=1 to print a stack backtrace of the failure
 failures:
     golden_setup
 
-test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 8 filtered out; finished in #s" "$(printf '%s\n' "$out" | scrub)"
+test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; $((${#names[@]} - 1)) filtered out; finished in #s" "$(printf '%s\n' "$out" | scrub)"
 expect_match "thread id is a number" "golden_setup' \([1-9][0-9]*\) panicked" "$out"
 expect "no sandbox home left after a failure" "" "$(left_behind)"
 
@@ -253,7 +260,8 @@ for code in 3 3221225477; do
         suite "$build/golden_jux_fixture.exe" --test-threads 3 -Z unstable-options --fail-fast \
         --exact golden_deliver_no_target golden_stop_all golden_list_empty); status=$?
   expect "fail-fast ($code): exit status" "101" "$status"
-  expect_match "fail-fast ($code): one failure reported" "test result: FAILED\. 0 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out" "$out"
+  expect_match "fail-fast ($code): one failure reported" \
+    "test result: FAILED\. 0 passed; 1 failed; 0 ignored; 0 measured; $((${#names[@]} - 3)) filtered out" "$out"
   expect "fail-fast ($code): no tool left" "0" "$(hanging)"
   expect "fail-fast ($code): no sandbox home left" "" "$(left_behind)"
 done
@@ -339,9 +347,9 @@ junit_file() {
 reset_fixture
 junit_file "$scratch/pass.xml" "$build/golden_jux.exe"
 validate "JUnit file, passing run" "$scratch/pass.xml" "${all_schemas[@]}"
-expect "JUnit file, passing run: suite" "golden_jux golden_jux 0 9 0" \
+expect "JUnit file, passing run: suite" "golden_jux golden_jux 0 ${#names[@]} 0" \
   "$(xpath 'concat(//testsuite/@name, " ", //testsuite/@package, " ", //testsuite/@id, " ", //testsuite/@tests, " ", //testsuite/@failures)' "$scratch/pass.xml")"
-expect "JUnit file, passing run: nine timed testcases" "9" \
+expect "JUnit file, passing run: a timed testcase for each test" "${#names[@]}" \
   "$(xpath 'count(//testcase[@classname="golden_jux.integration"][@time > 0])' "$scratch/pass.xml")"
 expect_match "JUnit file, passing run: host and start" '^[^ ]+ [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$' \
   "$(xpath 'concat(//testsuite/@hostname, " ", //testsuite/@timestamp)' "$scratch/pass.xml")"
@@ -362,7 +370,7 @@ expect "JUnit file, failing run: the pass beside it is bare" "0" \
 
 junit_file "$scratch/ignored.xml" "$build/golden_jux.exe" -Z unstable-options --bench
 validate "JUnit file, ignored tests" "$scratch/ignored.xml" "${all_schemas[@]}"
-expect "JUnit file, ignored tests: nine skipped testcases of time 0" "9" \
+expect "JUnit file, ignored tests: a skipped testcase of time 0 for each test" "${#names[@]}" \
   "$(xpath 'count(//testcase[@time="0"]/skipped)' "$scratch/ignored.xml")"
 rm -f "$scratch/ignored.xml"
 SYNTH_PLAN=pass,ignoremsg XML_OUTPUT_FILE=$(windows_path "$scratch/ignored.xml") JUX_TEST_JUNIT_FORM=surefire \
@@ -399,14 +407,16 @@ shard_files=()
 for shard in 0 1 2; do
   TEST_TOTAL_SHARDS=3 TEST_SHARD_INDEX=$shard junit_file "$scratch/shard$shard.xml" "$build/golden_jux.exe"
   validate "JUnit file, shard $shard" "$scratch/shard$shard.xml" "${all_schemas[@]}"
-  expect "JUnit file, shard $shard: named and numbered" "golden_jux (shard $((shard + 1)) of 3) $shard 3" \
+  # Positions shard, shard + 3, ... of the tests in name order.
+  in_shard=$(( (${#names[@]} - shard + 2) / 3 ))
+  expect "JUnit file, shard $shard: named and numbered" "golden_jux (shard $((shard + 1)) of 3) $shard $in_shard" \
     "$(xpath 'concat(//testsuite/@name, " ", //testsuite/@id, " ", count(//testcase))' "$scratch/shard$shard.xml")"
   shard_files+=("$scratch/shard$shard.xml")
 done
 if command -v jrm >/dev/null; then
   jrm "$scratch/merged.xml" "${shard_files[@]}" >/dev/null
   validate "JUnit files of three shards merged by jrm" "$scratch/merged.xml" junit-10.xsd junit-4.xsd
-  expect "merged JUnit files: three suites, nine testcases, each test once" "3 9 9" \
+  expect "merged JUnit files: three suites, a testcase for each test, each test once" "3 ${#names[@]} ${#names[@]}" \
     "$(xpath 'count(//testsuite)' "$scratch/merged.xml") $(xpath 'count(//testcase)' "$scratch/merged.xml") $(grep -o '<testcase [^>]* name="[^"]*"' "$scratch/merged.xml" | sort -u | wc -l)"
 else
   echo "skip merging the JUnit files of three shards: no jrm (npm's junit-report-merger): bash scripts/install-deps.sh test installs it"
