@@ -1,6 +1,8 @@
 // The test table as the listings show it: one entry per scenario of the
-// suite's source, in name order, whose spans point at each test's name there.
+// suite's source and per scenario file in its golden folder, in name order;
+// the spans of the source's scenarios point at each test's name there.
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -27,11 +29,22 @@ std::vector<std::string> defined_scenarios() {
   return names;
 }
 
+// The tests of the scenario files in the golden folder: <case>.toml is golden_<case>.
+std::vector<std::string> scenario_files() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(e2e::source_dir() / "tests/golden/jux")) {
+    if (entry.path().extension() == ".toml") names.push_back("golden_" + entry.path().stem().string());
+  }
+  return names;
+}
+
 TEST(GoldenTable, ListsEveryScenarioOnceInNameOrder) {
   auto r = e2e::run({.program = e2e::golden_jux(), .args = {"--list"}});
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> scenarios = defined_scenarios();
   ASSERT_FALSE(scenarios.empty());
+  const std::vector<std::string> files = scenario_files();
+  scenarios.insert(scenarios.end(), files.begin(), files.end());
   std::sort(scenarios.begin(), scenarios.end());
   std::string listed;
   for (const auto& name : scenarios) listed += name + ": test\n";
@@ -58,7 +71,9 @@ TEST(GoldenTable, SpansPointAtEachNameInTheSource) {
     ASSERT_LE(line, lines.size()) << name;
     EXPECT_EQ(lines[line - 1].substr(col - 1, name.size() + 1), name + ")") << name << " at " << line << ":" << col;
   }
-  EXPECT_EQ(names, e2e::golden_tests()) << r.out;
+  std::vector<std::string> scenarios = defined_scenarios();
+  std::sort(scenarios.begin(), scenarios.end());
+  EXPECT_EQ(names, scenarios) << r.out;
 }
 
 }  // namespace
