@@ -116,8 +116,7 @@ TEST_F(GoldenTimeout, ReadersStopForAHolderThatCannotBeEnded) {
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(e2e::scrub(r.out),
             failed_run({{"golden_stop_all", call_site(kSuite, R"(require_ok(run_tool(home, {"stop", "--all"}))"),
-                         "failed to run jux.sh stop --all: " + kTimedOut}},
-                       8));
+                         "failed to run jux.sh stop --all: " + kTimedOut}}));
   EXPECT_LT(took, std::chrono::seconds(10));
   EXPECT_EQ(held.size(), 1u);
 }
