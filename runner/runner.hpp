@@ -5,9 +5,11 @@
 #include <string>
 
 #include "platform/this_process/program_args.hpp"  // the arguments to hand over, as the OS gives them
+#include "runner/core/attachments.hpp"
 #include "runner/core/run_hooks.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/core/test_failure.hpp"
+#include "runner/failure/attach.hpp"
 #include "runner/failure/body_failure.hpp"
 #include "runner/failure/capture.hpp"
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "runner/core/attachments.hpp"
 #include "runner/core/test_entry.hpp"
 #include "runner/core/text_marks.hpp"
 
@@ -22,6 +23,7 @@ struct TestOutcome {
     std::string message;  // FailedWithMessage only
     std::string captured;
     TextMarks marks;  // within `captured`
+    Attachments attachments;
   };
   Kind kind = Kind::Passed;
   std::string message;  // FailedWithMessage only
@@ -32,6 +34,8 @@ struct TestOutcome {
   // How long its tries took in all, measured whether or not timing is on
   // (zero for a test that did not run).
   std::chrono::nanoseconds elapsed{};
+  // What the body attached to its last try, when a report keeps that.
+  Attachments attachments;
 
   bool failing() const { return failing_kind(kind); }
   static bool failing_kind(Kind k) {

@@ -116,7 +116,8 @@ RunStatus execute_run(const RunOptions& options, std::span<const TestEntry> tabl
   JUX_TRY(sink(FilteredCount{prepared.filtered_out}));
   JUX_TRY(sink(RunStart{prepared.tests.size(), prepared.shuffle_seed}));
 
-  RunState run{options, {options.no_capture, options.timing, settings.retries}, std::move(prepared.tests)};
+  const BodySettings body{options.no_capture, options.timing, settings.retries, settings.keep_attachments};
+  RunState run{options, body, std::move(prepared.tests)};
   // Workers still running when the loop returns early are detached with
   // their handles: they finish into the queue, which outlives them. Once
   // the loop is done the run's end has begun: what such a worker still

@@ -23,6 +23,9 @@ struct ExecutionSettings {
   // How long a test may run before it is announced as slow. The runner's
   // own tests shorten it; everyone else keeps the default.
   std::chrono::steady_clock::duration slow_after = kSlowTestAfter;
+  // Whether a report shows what test bodies attach to their tries
+  // (runner/failure/attach.hpp); without one nothing attached is kept.
+  bool keep_attachments = false;
 };
 
 // Selects and orders the tests, runs each on a worker of its own (at most

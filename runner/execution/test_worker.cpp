@@ -73,6 +73,7 @@ Try run_try(const BodySettings& settings, const SelectedTest& test, const Captur
   set_capture_target(nullptr);
   TestOutcome outcome = judge_outcome(test.entry, payload, settings.timing, exec_time);
   outcome.elapsed = elapsed;
+  outcome.attachments = buffer->take_attachments();
   // Its message stands in the captured output already; one copy is enough.
   payload.reset();
   std::string captured = buffer->take();
@@ -86,8 +87,8 @@ void run_body(const BodySettings& settings, SelectedTest test, Results& results,
   std::chrono::nanoseconds earlier_time{};
   while (last.outcome.failing() && earlier.size() < settings.retries && !run_interrupted()) {
     earlier_time += last.outcome.elapsed;
-    earlier.push_back(
-        {last.outcome.kind, std::move(last.outcome.message), std::move(last.captured), std::move(last.marks)});
+    earlier.push_back({last.outcome.kind, std::move(last.outcome.message), std::move(last.captured),
+                       std::move(last.marks), std::move(last.outcome.attachments)});
     last = run_try(settings, test, buffer);
   }
   last.outcome.elapsed += earlier_time;
@@ -108,7 +109,7 @@ base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodyS
   }
   // Made here rather than on the worker, which then allocates nothing of
   // the runner's own.
-  auto buffer = std::make_shared<CaptureBuffer>();
+  auto buffer = std::make_shared<CaptureBuffer>(settings.keep_attachments);
   // The worker hands its copy of the test on to its result.
   auto started = platform::start_thread(std::string(test.entry.name), [settings, test, results, buffer]() mutable {
     // An alternate signal stack, so that even the body's stack overflow is reported.

@@ -23,6 +23,7 @@ struct BodySettings {
   bool no_capture = false;
   std::optional<TimingOptions> timing;
   std::size_t retries = 0;  // more tries a failing test gets
+  bool keep_attachments = false;  // a report shows what bodies attach
 };
 
 // Starts the test and gives its worker, or nothing when no worker was made:

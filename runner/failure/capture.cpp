@@ -1,5 +1,6 @@
 #include "runner/failure/capture.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <iostream>
@@ -52,6 +53,12 @@ class RoutingBuffer final : public std::streambuf {
   std::streambuf* real_;
 };
 }  // namespace
+
+void CaptureBuffer::add_label(std::string_view label) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string>& labels = attachments_.labels;
+  if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.emplace_back(label);
+}
 
 CaptureTarget capture_target() { return t_target != nullptr ? t_target->shared_from_this() : nullptr; }
 void set_capture_target(const CaptureTarget& target) { t_target = target.get(); }

@@ -9,12 +9,17 @@
 #include <thread>
 #include <utility>
 
+#include "runner/core/attachments.hpp"
 #include "runner/core/text_marks.hpp"
 
 namespace runner {
 
 class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
  public:
+  // `keep_attachments`: whether a report asked for what bodies attach
+  // (runner/failure/attach.hpp); without it nothing attached is kept.
+  explicit CaptureBuffer(bool keep_attachments = false) : keep_attachments_(keep_attachments) {}
+
   void append(std::string_view bytes) {
     std::lock_guard lock(mutex_);
     bytes_.append(bytes);
@@ -46,10 +51,29 @@ class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
     return std::exchange(marks_, {});
   }
 
+  bool keeps_attachments() const { return keep_attachments_; }
+  // Only when they are kept.
+  void attach(KeptComparison comparison) {
+    std::lock_guard lock(mutex_);
+    attachments_.comparisons.push_back(std::move(comparison));
+  }
+  void attach(KeptOutput output) {
+    std::lock_guard lock(mutex_);
+    attachments_.outputs.push_back(std::move(output));
+  }
+  void add_label(std::string_view label);
+  // What was attached since the last call.
+  Attachments take_attachments() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(attachments_, {});
+  }
+
  private:
+  const bool keep_attachments_;
   mutable std::mutex mutex_;
   std::string bytes_;
   TextMarks marks_;
+  Attachments attachments_;
 };
 
 using CaptureTarget = std::shared_ptr<CaptureBuffer>;
