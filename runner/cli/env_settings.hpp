@@ -134,6 +134,10 @@ inline constexpr EnvSetting<Stoppable<JunitForm>> kJunitForm{
      "`surefire` (Surefire's form: skip messages, `flakyFailure` and `rerunFailure`) for that file",
      kRunner},
     junit_form};
+inline constexpr EnvSetting<Stoppable<std::optional<std::filesystem::path>>> kHtmlReport{
+    {"JUX_HTML_REPORT", "a file path", "also write the run's HTML page to this file (below, \"The HTML report\")",
+     kRunner},
+    path};
 inline constexpr EnvSetting<BacktraceStyle> kBacktrace{
     {"JUX_BACKTRACE", "0, 1 or full",
      "`1` (or any text but `0` and `full`): a short stack trace in failure reports; `full`: all frames", kRunner},
@@ -149,8 +153,8 @@ inline constexpr EnvSetting<Stoppable<std::optional<std::size_t>>> kMinStack{
 inline constexpr SettingInfo kRunnerSettings[] = {
     kUnstable.about,  kNoCapture.about,       kShuffle.about,     kShuffleSeed.about, kThreads.about,
     kTimeUnit.about,  kTimeIntegration.about, kTimeDoctest.about, kRetries.about,     kTotalShards.about,
-    kShardIndex.about, kShardStatusFile.about, kJunitFile.about,  kJunitForm.about,   kBacktrace.about,
-    kMinStack.about,
+    kShardIndex.about, kShardStatusFile.about, kJunitFile.about,  kJunitForm.about,   kHtmlReport.about,
+    kBacktrace.about,  kMinStack.about,
 };
 
 // Every setting a run reads: the runner's, then the suite's.

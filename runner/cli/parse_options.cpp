@@ -85,6 +85,7 @@ class Builder {
     options_.fail_fast = args_.given(Opt::FailFast);
     options_.exclude_expected_failures = args_.given(Opt::ExcludeShouldPanic);
     if (auto error = engine_settings()) return *error;
+    if (auto error = html_report()) return *error;
     return std::move(options_);
   }
 
@@ -155,6 +156,13 @@ class Builder {
     auto form = env_.read(env_settings::kJunitForm);
     if (!form) return form.error();
     options_.junit_form = form.value();
+    return std::nullopt;
+  }
+
+  Error html_report() {
+    auto path = env_.read(env_settings::kHtmlReport);
+    if (!path) return path.error();
+    options_.html_report = path.value();
     return std::nullopt;
   }
 

@@ -69,6 +69,8 @@ struct RunOptions {
   std::optional<std::filesystem::path> shard_status_file;
   std::optional<std::filesystem::path> junit_file;
   JunitForm junit_form = JunitForm::Strict;
+  // The file of the run's HTML page, when one is asked for.
+  std::optional<std::filesystem::path> html_report;
 };
 
 }  // namespace runner

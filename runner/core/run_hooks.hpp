@@ -1,7 +1,7 @@
 #pragma once
 // What a suite adds to a run without the runner knowing what it is: its
-// environment settings, a step before the first test of a console run and
-// lines after the summary.
+// environment settings, a step before the first test of a console run, what
+// it says of the run, and lines after the summary.
 
 #include <cstddef>
 #include <functional>
@@ -32,12 +32,21 @@ struct RunEndNote {
   bool fails_run = false;  // the run then ends with status 101
 };
 
+// A named value that a report which shows more than the summary (the HTML
+// page) gives in its header, such as the tool that the suite tests.
+struct RunFact {
+  std::string name;
+  std::string value;
+};
+
 struct RunHooks {
   // The suite's settings, read with the runner's when the run starts.
   std::vector<SettingInfo> settings;
   // Once, before the first report line, with the values of every setting
   // as the run started; an error stops the run.
   std::function<RunStatus(const EnvSnapshot& env)> before_run;
+  // Once, after before_run, when such a report is written.
+  std::function<std::vector<RunFact>()> facts;
   // Once, after the summary and what the report writes after it.
   std::function<RunEndNote(const RunEnd&)> after_run;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/console/console.hpp"
 #include "platform/console/output.hpp"
@@ -22,6 +24,16 @@ std::atomic<std::size_t> g_finished{0};
 std::atomic<bool> g_interrupted{false};
 std::atomic<bool> g_ending{false};
 
+// The interrupted report and its lock, held while it is set or written.
+struct InterruptedReportSlot {
+  std::mutex mutex;
+  InterruptedReport report;
+};
+InterruptedReportSlot& interrupted_report_slot() {
+  static auto* slot = new InterruptedReportSlot;  // never destroyed: an interruption may come at any time
+  return *slot;
+}
+
 std::timed_mutex& report_mutex() {
   static auto* mutex = new std::timed_mutex;  // never destroyed: held until the process ends
   return *mutex;
@@ -31,13 +43,37 @@ std::timed_mutex& report_mutex() {
 // this long the clean-up goes ahead without the report lock.
 constexpr std::chrono::seconds kReportWait{2};
 
+// Ends the tools the run started; nothing of the run starts again.
+void end_programs() {
+  begin_run_end();
+  // Tests whose tools are ended fail; with capture off they would say so.
+  silence_abort_reports();
+  platform::end_started_programs_for_good();
+}
+
+void remove_files() {
+  platform::remove_temp_dirs_for_good();
+  platform::remove_temp_files_for_good();
+}
+
 void end_run() {
   begin_run_end();
   g_interrupted.store(true);
   (void)report_mutex().try_lock_for(kReportWait);  // kept: nothing more is reported
   platform::restore_terminal_input();  // a question after the summary may be waiting for a key
-  end_leftovers();
-  (void)platform::write_all(platform::Stream::Err, interrupted_line(g_planned.load(), g_finished.load()));
+  end_programs();
+  const std::size_t planned = g_planned.load();
+  const std::size_t finished = g_finished.load();
+  // Between the two: what the report writes may need a temporary file
+  // beside its target, and it then shows no test whose tool still runs.
+  std::string after;
+  {
+    InterruptedReportSlot& slot = interrupted_report_slot();
+    std::lock_guard lock(slot.mutex);
+    if (slot.report) after = slot.report(planned, finished);
+  }
+  remove_files();
+  (void)platform::write_all(platform::Stream::Err, interrupted_line(planned, finished) + after);
 }
 
 }  // namespace
@@ -48,12 +84,14 @@ void watch_interruptions() {
 }
 
 void end_leftovers() {
-  begin_run_end();
-  // Tests whose tools are ended fail; with capture off they would say so.
-  silence_abort_reports();
-  platform::end_started_programs_for_good();
-  platform::remove_temp_dirs_for_good();
-  platform::remove_temp_files_for_good();
+  end_programs();
+  remove_files();
+}
+
+void set_interrupted_report(InterruptedReport report) {
+  InterruptedReportSlot& slot = interrupted_report_slot();
+  std::lock_guard lock(slot.mutex);
+  slot.report = std::move(report);
 }
 
 bool run_interrupted() { return g_interrupted.load(); }

@@ -5,6 +5,7 @@
 // way the interruption would have ended it.
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -34,6 +35,15 @@ void note_test_finished();
 // Held by the main thread while it hands one event to the report; an
 // interruption takes it for good, so that no report line follows its own.
 std::unique_lock<std::timed_mutex> hold_report();
+
+// What an interruption writes once the tools of the run are ended and
+// before its folders and temporary files go: a report of the run that says
+// it was interrupted, given how many tests were planned and had finished,
+// which returns the lines to add on standard error after the interrupted
+// line. One at a time; an empty function removes it, waiting for one that
+// is being written.
+using InterruptedReport = std::function<std::string(std::size_t planned, std::size_t finished)>;
+void set_interrupted_report(InterruptedReport report);
 
 // "test run interrupted: 2 of 9 tests had not finished\n"
 std::string interrupted_line(std::size_t planned, std::size_t finished);

@@ -5,11 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/os_string.hpp"
 #include "platform/files/output_path.hpp"
-#include "platform/this_process/executable_path.hpp"
 #include "platform/this_process/host_name.hpp"
 #include "runner/report/junit_file_document.hpp"
+#include "runner/report/program_name.hpp"
 
 namespace runner {
 namespace {
@@ -17,14 +16,6 @@ namespace {
 platform::IoError at(const std::filesystem::path& path, platform::IoError err) {
   const auto kind = err.kind();
   return platform::IoError::wrapped(kind, std::make_shared<platform::PathError>(path, std::move(err)));
-}
-
-// The executable's name without its extension ("golden_jux"), which names
-// the suite.
-std::string program_name() {
-  const auto path = platform::executable_path();
-  if (!path || path->stem().empty()) return "test";
-  return platform::os_string(path->stem());
 }
 
 class JunitFile final : public ReportWriter {

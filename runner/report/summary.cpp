@@ -7,14 +7,19 @@
 #include "runner/report/write_text.hpp"
 
 namespace runner {
+std::string summary_counts(const SummaryCounts& counts) {
+  std::string text = std::to_string(counts.passed) + " passed; " + std::to_string(counts.failed) + " failed; " +
+                     std::to_string(counts.ignored) + " ignored; " + std::to_string(kMeasuredBenchmarks) +
+                     " measured; " + std::to_string(counts.filtered_out) + " filtered out";
+  if (counts.run_time) text += "; finished in " + seconds_text_fixed(*counts.run_time, 2) + "s";
+  return text;
+}
+
 platform::Status write_summary(Terminal& terminal, bool colour, const RunTally& tally) {
   JUX_TRY(write_plain(terminal, "\ntest result: "));
   const bool ok = tally.failed == 0;
   JUX_TRY(write_coloured(terminal, colour, ok ? Green : Red, ok ? "ok" : "FAILED"));
-  std::string counts = ". " + std::to_string(tally.passed) + " passed; " + std::to_string(tally.failed) + " failed; " +
-                       std::to_string(tally.ignored) + " ignored; " + std::to_string(kMeasuredBenchmarks) +
-                       " measured; " + std::to_string(tally.filtered_out) + " filtered out";
-  if (tally.run_time) counts += "; finished in " + seconds_text_fixed(*tally.run_time, 2) + "s";
-  return write_plain(terminal, counts + "\n\n");
+  const SummaryCounts counts{tally.passed, tally.failed, tally.ignored, tally.filtered_out, tally.run_time};
+  return write_plain(terminal, ". " + summary_counts(counts) + "\n\n");
 }
 }  // namespace runner
