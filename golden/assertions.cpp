@@ -63,6 +63,27 @@ void check_equal_explained(std::string_view left_bytes, std::string_view right_b
   fail(bytes_message_or_sizes(left_bytes, right_bytes), loc, explanation, marks);
 }
 
+void check_equal(std::int32_t left, std::int32_t right, std::string_view message, const GoldenSide& side,
+                 runner::SourceLocation loc) {
+  if (left == right) return;
+  attach_golden_side(side, std::to_string(right), std::to_string(left), true);
+  check_equal(left, right, message, loc);
+}
+
+void check_equal(std::string_view left_bytes, std::string_view right_bytes, const GoldenSide& side,
+                 runner::SourceLocation loc) {
+  if (left_bytes == right_bytes) return;
+  attach_golden_side(side, right_bytes, left_bytes, false);
+  check_equal(left_bytes, right_bytes, loc);
+}
+
+void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
+                           const runner::TextMarks& marks, const GoldenSide& side, runner::SourceLocation loc) {
+  if (left_bytes == right_bytes) return;
+  attach_golden_side(side, right_bytes, left_bytes, false);
+  check_equal_explained(left_bytes, right_bytes, explanation, marks, loc);
+}
+
 void check_true(bool condition, std::string_view condition_text, runner::SourceLocation loc) {
   if (condition) return;
   fail("assertion failed: " + std::string(condition_text), loc);

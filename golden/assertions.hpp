@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/result.hpp"
+#include "golden/golden_side.hpp"
 #include "runner/core/test_failure.hpp"
 #include "runner/core/text_marks.hpp"
 
@@ -27,6 +28,16 @@ void check_equal(std::string_view left_bytes, std::string_view right_bytes,
 // colour terminal highlights.
 void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
                            const runner::TextMarks& marks = {},
+                           runner::SourceLocation loc = runner::SourceLocation::current());
+// The three checks above of a tool run's value (left) against its golden
+// file's (right): a failure also attaches both and what the tool printed, for
+// a report that shows them side by side (golden_side.hpp).
+void check_equal(std::int32_t left, std::int32_t right, std::string_view message, const GoldenSide& side,
+                 runner::SourceLocation loc = runner::SourceLocation::current());
+void check_equal(std::string_view left_bytes, std::string_view right_bytes, const GoldenSide& side,
+                 runner::SourceLocation loc = runner::SourceLocation::current());
+void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
+                           const runner::TextMarks& marks, const GoldenSide& side,
                            runner::SourceLocation loc = runner::SourceLocation::current());
 // "assertion failed: <condition_text>"; pass the condition's source text as written.
 void check_true(bool condition, std::string_view condition_text,

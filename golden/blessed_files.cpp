@@ -3,10 +3,13 @@
 #include <iostream>
 #include <vector>
 
+#include "runner/runner.hpp"
+
 namespace golden {
 
 void record_blessed_file(GoldenRun& run, std::string path) {
   std::cout << "blessed " << path << std::endl;
+  runner::label_test("blessed");
   run.note_blessed(std::move(path));
 }
 

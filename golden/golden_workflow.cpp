@@ -1,11 +1,14 @@
 #include "golden/golden_workflow.hpp"
 
+#include <vector>
+
 #include "golden/actual_outputs.hpp"
 #include "golden/blessed_files.hpp"
 #include "golden/review.hpp"
 #include "golden/tool_path.hpp"
 #include "golden/unused_goldens.hpp"
 #include "golden/workflow_settings.hpp"
+#include "text/debug_form.hpp"
 
 namespace golden {
 
@@ -14,6 +17,7 @@ runner::RunHooks Workflow::hooks() {
   hooks.settings.assign(std::begin(kWorkflowSettings), std::end(kWorkflowSettings));
   if (!suite_.tool_variable.empty()) hooks.settings.push_back(tool_setting(suite_).about);
   hooks.before_run = [this](const runner::EnvSnapshot& env) { return start_run(env); };
+  hooks.facts = [this] { return std::vector<runner::RunFact>{{"tool", text::display_path(run_->tool())}}; };
   hooks.after_run = [this](const runner::RunEnd& end) { return end_run(end); };
   return hooks;
 }

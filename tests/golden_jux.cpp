@@ -86,7 +86,7 @@ class Steps {
     auto settled = golden::settle_exit_code(run_, case_, out);
     if (!settled) fail_test(settled.error().message);
     if (settled.value()) return;
-    check_equal(golden::exit_code(out), golden_exit_code(), "exit code mismatch for " + std::string(case_), loc);
+    check_equal(golden::exit_code(out), golden_exit_code(), "exit code mismatch for " + std::string(case_), {run_, case_, ".exitcode", out}, loc);
   }
 
   // The run's standard output against <case>.stdout, byte for byte.
@@ -96,10 +96,10 @@ class Steps {
     if (settled.value()) return;
     const std::string_view actual = out.stdout_bytes.view();
     const std::string expected = golden_stdout();
-    if (auto diff = golden::explain_stdout(run_, case_, expected, actual)) {
-      check_equal_explained(actual, expected, diff->text, diff->marks, loc);
-    }
-    check_equal(actual, expected, loc);
+    const golden::GoldenSide side(run_, case_, ".stdout", out);
+    std::optional<golden::Explanation> diff = golden::explain_stdout(run_, case_, expected, actual);
+    if (diff) check_equal_explained(actual, expected, diff->text, diff->marks, side, loc);
+    check_equal(actual, expected, side, loc);
   }
 
   static text::LossyText stderr_text(const platform::CapturedRun& out) { return golden::stderr_text(out); }
