@@ -58,7 +58,10 @@ KeptComparison keep_comparison(const Comparison& compared) {
   const std::size_t cut = diff_cut(diff, kKeptDiffLines, kKeptDiffBytes);
   const std::string_view rest = std::string_view(diff).substr(cut);
   kept.diff_lines_left_out = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
-  for (const text::DiffMark& mark : text::diff_marks(std::string_view(diff).substr(0, cut))) {
+  // Marked on the whole diff, so that a removed line keeps its pair's marks
+  // even when the cut leaves out the added line.
+  for (const text::DiffMark& mark : text::diff_marks(diff)) {
+    if (mark.offset + mark.length > cut) break;
     kept.marks.push_back({mark.offset, mark.length, mark.added});
   }
   diff.resize(cut);
