@@ -451,5 +451,31 @@ expect_match "scenario file: a bad file's place" \
 tests\\\\golden\\\\jux\\\\bad\\.toml:2:8: 'args' must be a list of strings" "$out"
 expect "no sandbox home left after the scenario files" "" "$(left_behind)"
 
+# 15. The HTML report: a failing run writes its page to a Windows path, names
+# it after the summary, and shows the failure with the golden's exit code
+# and the actual one; html5lib parses it strictly where it is installed.
+reset_fixture
+printf '7\n' > "$fixture/tests/golden/jux/setup.exitcode"
+page="$scratch/report.html"
+site=$(call_site tests/golden_jux.cpp 'check_exit_code(out)' golden_setup)
+out=$(JUX_HTML_REPORT=$(windows_path "$page") suite "$build/golden_jux_fixture.exe" --test-threads 1 golden_setup golden_stop_all); status=$?
+expect "HTML report: a failing run exits 101" "101" "$status"
+expect_match "HTML report: named after the summary" "7 filtered out; finished in [0-9.]+s
+HTML report: Z:\\\\.*\\\\report\.html\$" "$(printf '%s\n' "$out" | tr -d '\r' | sed '/^$/d')"
+html=$(cat "$page" 2>/dev/null)
+expect_match "HTML report: an HTML5 document" '^<!DOCTYPE html>' "$html"
+expect_match "HTML report: the failed test's row and section" '<tr class="failed" id="test-1"><td><a href="#failure-1">golden_setup</a></td><td class="outcome">failed</td>' "$html"
+expect_match "HTML report: the passed test's row" '<tr class="passed" id="test-2"><td>golden_stop_all</td><td class="outcome">passed</td>' "$html"
+expect_match "HTML report: the abort report, with the source's backslashes" "panicked at tests\\\\golden_jux\\.cpp:$site:" "$html"
+expect_match "HTML report: both exit codes" '<tr><th>golden</th><td>7</td></tr>
+<tr><th>actual</th><td class="ins">0</td></tr>' "$html"
+expect_match "HTML report: the tool, in Windows form" '<dt>tool</dt><dd><code>Z:\\[^<]*\\target\\debug\\jux\.exe</code></dd>' "$html"
+if python=$(for p in python3 /usr/bin/python3; do "$p" -c 'import html5lib' 2>/dev/null && { command -v "$p"; break; }; done); [[ -n $python ]]; then
+  expect "HTML report: html5lib parses it strictly" "" "$("$python" "$src/e2e/html_outline.py" check "$page")"
+else
+  echo "skip HTML report: strict parse: no python3 with html5lib (Debian's python3-html5lib)"
+fi
+expect "no sandbox home left after the HTML report" "" "$(left_behind)"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"
