@@ -9,6 +9,7 @@ RUNNER_PUBLIC_FACE = [
     "runner/cli/env_settings.hpp",
     "runner/core/env_setting.hpp",
     "runner/core/env_snapshot.hpp",
+    "runner/core/attachments.hpp",
     "runner/core/options.hpp",
     "runner/core/run_failure.hpp",
     "runner/core/run_hooks.hpp",
@@ -16,6 +17,7 @@ RUNNER_PUBLIC_FACE = [
     "runner/core/test_entry.hpp",
     "runner/core/test_failure.hpp",
     "runner/core/text_marks.hpp",
+    "runner/failure/attach.hpp",
     "runner/failure/body_failure.hpp",
     "runner/failure/capture.hpp",
 ]
