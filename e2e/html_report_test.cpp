@@ -290,6 +290,26 @@ class HtmlPages : public GoldenSuite {
                       "scripts: 0\nmarked by a script: no\n"};
   }
 
+  // A bless that writes one golden: its test is marked so, and the line
+  // after the summary that names the file closes the page.
+  Page blessed() {
+    const fs::path path = page("blessed");
+    golden("setup.exitcode", "4\n");
+    const auto r = with_page(path, {"--test-threads", "1", "--exact", "golden_setup", "golden_stop_all"},
+                             {{"JUX_BLESS", "1"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string file = (e2e::fixture_root() / "tests/golden/jux/setup.exitcode").string();
+    return {path, "title: golden_jux_fixture: ok\nresult: ok\n"
+                  "counts: 2 passed; 0 failed; 0 ignored; 0 measured; 7 filtered out; finished in #s\n" +
+                      tool_fact() +
+                      "row: golden_setup | passed (blessed) | #s\n"
+                      "row: golden_stop_all | passed | #s\n"
+                      "after| blessed 1 golden file: " + file + "\n"
+                      "after| \n"
+                      "after| \n"
+                      "scripts: 0\nmarked by a script: no\n"};
+  }
+
   const test_support::ScratchDir pages_{"jux_html_pages_"};
 };
 
@@ -319,6 +339,7 @@ TEST_F(HtmlReport, OnePagePerShard) {
 }
 TEST_F(HtmlReport, Interrupted) { expect_page(interrupted()); }
 TEST_F(HtmlReport, FailFast) { expect_page(failed_fast()); }
+TEST_F(HtmlReport, BlessedTestsAndTheLinesAfterTheSummary) { expect_page(blessed()); }
 
 // Markup, references, quotes, NUL, ill-formed UTF-8 and control characters
 // that a tool prints stand in the page as text, in the comparison, in the
@@ -536,6 +557,7 @@ TEST_F(HtmlReportBrowser, OnePagePerShard) {
 }
 TEST_F(HtmlReportBrowser, Interrupted) { expect_rendered(interrupted()); }
 TEST_F(HtmlReportBrowser, FailFast) { expect_rendered(failed_fast()); }
+TEST_F(HtmlReportBrowser, BlessedTestsAndTheLinesAfterTheSummary) { expect_rendered(blessed()); }
 
 }  // namespace
 }  // namespace golden_e2e

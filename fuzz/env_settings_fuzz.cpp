@@ -228,6 +228,7 @@ struct Table {
         {env::kShardIndex.about.name, shard},
         {env::kShardStatusFile.about.name, path(env::kShardStatusFile, "a file path")},
         {env::kJunitFile.about.name, path(env::kJunitFile, "a file path")},
+        {env::kHtmlReport.about.name, path(env::kHtmlReport, "a file path")},
         {env::kJunitForm.about.name, junit_form},
         {env::kBacktrace.about.name, backtrace},
         {env::kMinStack.about.name, number(env::kMinStack, "a number of bytes", any)},
