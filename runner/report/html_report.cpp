@@ -13,9 +13,6 @@ namespace {
 
 using Kind = TestOutcome::Kind;
 
-// An interruption waits this long for the page's state, then gives up.
-constexpr std::chrono::seconds kStateWait{2};
-
 platform::IoError at(const std::filesystem::path& path, platform::IoError err) {
   const auto kind = err.kind();
   return platform::IoError::wrapped(kind, std::make_shared<platform::PathError>(path, std::move(err)));
@@ -165,8 +162,8 @@ platform::Status HtmlReport::write(const RunTally& tally, std::string_view after
 bool HtmlReport::write_interrupted(std::size_t planned, std::size_t finished) {
   std::string page;
   {
-    std::unique_lock lock(mutex_, kStateWait);
-    if (!lock.owns_lock() || written_) return false;
+    std::lock_guard lock(mutex_);
+    if (written_) return false;
     run_.interrupted = true;
     run_.ending = without_line_feed(interrupted_line(planned, finished));
     run_.run_time = std::chrono::steady_clock::now() - started_;

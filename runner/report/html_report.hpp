@@ -45,9 +45,7 @@ class HtmlReport {
   platform::Status write(const RunTally& tally, std::string_view after_summary);
   // The page of an interrupted run, on the interruption's thread: the tests
   // reported so far and those still running, and how many had not finished.
-  // Nothing when the page was written already, or when the collected run
-  // cannot be had within a moment (a report write stuck on the main thread).
-  // True when it was written.
+  // Nothing when the page was written already. True when it was written.
   bool write_interrupted(std::size_t planned, std::size_t finished);
 
   const std::filesystem::path& path() const { return path_; }
@@ -63,7 +61,9 @@ class HtmlReport {
 
   const std::filesystem::path path_;
   const bool fail_fast_;
-  std::timed_mutex mutex_;  // guards what follows: the main thread, and an interruption
+  // Guards what follows: the main thread, and an interruption. Never held
+  // across a write or a wait, so that an interruption always gets it soon.
+  std::mutex mutex_;
   HtmlRun run_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::vector<std::string> running_;  // in the order they started
