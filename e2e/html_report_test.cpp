@@ -341,6 +341,29 @@ TEST_F(HtmlReport, Interrupted) { expect_page(interrupted()); }
 TEST_F(HtmlReport, FailFast) { expect_page(failed_fast()); }
 TEST_F(HtmlReport, BlessedTestsAndTheLinesAfterTheSummary) { expect_page(blessed()); }
 
+// A scenario file's failed comparison shows side by side as the nine's do:
+// the golden file of that run and what the tool printed.
+TEST_F(HtmlReport, ScenarioFileComparisons) {
+  golden("twice.toml", "[[run]]\nargs = [\"list\"]\nid = \"list\"\ncompare = [\"exitcode\", \"stdout\"]\n");
+  golden("twice.list.exitcode", "0\n");
+  golden("twice.list.stdout", "listeners: 1\n");
+  const fs::path path = page("scenario");
+  const auto r = with_page(path, {"--exact", "golden_twice"});
+  EXPECT_EQ(r.status, 101) << r.err;
+  if (!e2e::html5lib_python()) GTEST_SKIP() << e2e::kNoHtml5lib;
+  EXPECT_EQ(e2e::html5_problem(path), "");
+  const std::string outline = e2e::html_outline(path);
+  const std::string golden_dir = (e2e::fixture_root() / "tests/golden/jux").string();
+  EXPECT_NE(outline.find("    comparison: standard output\n"
+                         "      source: golden: " + golden_dir + "/twice.list.stdout\n"
+                         "      row: golden | actual\n"
+                         "      hunk: @@ -1 +1 @@\n"
+                         "      change: 1 | listeners: 1 | 1 | listeners: 0  [del:1, ins:0]\n" +
+                         folded("standard output", "listeners: 0\n")),
+            std::string::npos)
+      << outline;
+}
+
 // Markup, references, quotes, NUL, ill-formed UTF-8 and control characters
 // that a tool prints stand in the page as text, in the comparison, in the
 // abort report (with the console's diff) and in the folded output alike.

@@ -9,9 +9,10 @@
 namespace golden {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kTitles = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kTitles = {{
     {".exitcode", "exit code"},
     {".stdout", "standard output"},
+    {".stderr", "standard error"},
 }};
 
 std::string_view title_of(std::string_view extension) {

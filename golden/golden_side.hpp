@@ -15,11 +15,11 @@ namespace golden {
 // The golden file of a comparison and the tool run it is held against; it
 // refers to the run, which must outlive it.
 struct GoldenSide {
-  // `extension` is the golden file's: ".exitcode" or ".stdout".
+  // `extension` is the golden file's: ".exitcode", ".stdout" or ".stderr".
   GoldenSide(const GoldenRun& run, std::string_view golden_case, std::string_view extension,
              const platform::CapturedRun& out);
 
-  std::string_view title;  // what the file holds: "exit code", "standard output"
+  std::string_view title;  // what the file holds: "exit code", "standard output", "standard error"
   std::string path;        // the golden file's, as the failure messages show paths
   const platform::CapturedRun& out;
 };

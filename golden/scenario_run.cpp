@@ -7,6 +7,7 @@
 #include "golden/blessed_files.hpp"
 #include "golden/golden_compare.hpp"
 #include "golden/golden_files.hpp"
+#include "golden/golden_side.hpp"
 #include "golden/home_tree.hpp"
 #include "golden/output_match.hpp"
 #include "golden/placeholders.hpp"
@@ -143,6 +144,8 @@ class ScenarioBody {
     auto expected = parse_exit_code(golden);
     if (!expected) fail(step.header, "run " + step.id + ": " + text::display_path(path) + " holds no exit code: " + expected.error().debug());
     if (expected.value() == actual) return;
+    attach_golden_side({run_, golden_case(step), ".exitcode", out}, std::to_string(expected.value()),
+                       std::to_string(actual), true);
     fail(step.header,
          "run " + step.id + ": exit code " + std::to_string(actual) + ", but the golden file " +
              text::display_path(path) + " holds " + std::to_string(expected.value()),
@@ -178,6 +181,7 @@ class ScenarioBody {
     const std::string expected = judged(golden);
     Explanation diff = line_diff(path, expected, rewrite(&golden));
     if (result.extension != ".stderr") diff.text += stderr_shown(step, out);
+    attach_golden_side({run_, golden_case(step), result.extension, out}, expected, rewrite(&golden), false);
     fail(step.header, "run " + step.id + ": " + std::string(result.what) + " differs from the golden file " + text::display_path(path),
          diff.text, diff.marks);
   }
