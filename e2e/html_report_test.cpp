@@ -418,7 +418,7 @@ TEST_F(HtmlReport, BadValuesStopTheRunBeforeItsFirstTest) {
   const std::string dir = pages_.path().string();
   std::vector<Case> cases = {
       // A stop of the runner, as a bad JUX_TEST_THREADS is.
-      {"", "\nthread 'main' (#) panicked at runner/cli/settings.cpp:#:#:\n"
+      {"", "\nthread 'main' (#) panicked at runner/cli/env_settings.cpp:#:#:\n"
            "JUX_HTML_REPORT should be a file path, but is ``\n" + kHint + "\n"},
       {missing, "error: io error when running tests: Custom { kind: NotFound, error: PathError { path: \"" + missing +
                     "\", err: Os { code: 2, kind: NotFound, message: \"No such file or directory\" } } }\n"},
@@ -439,8 +439,8 @@ TEST_F(HtmlReport, BadValuesStopTheRunBeforeItsFirstTest) {
     const auto r = suite({"golden_setup"}, {{"JUX_HTML_REPORT", c.value}});
     EXPECT_EQ(r.status, 101) << c.value;
     EXPECT_EQ(r.out, "") << c.value;
-    static const std::regex site(R"(settings\.cpp:[0-9]+:[0-9]+:)");
-    EXPECT_EQ(std::regex_replace(e2e::scrub(r.err), site, "settings.cpp:#:#:"), c.err) << c.value;
+    static const std::regex site(R"(env_settings\.cpp:[0-9]+:[0-9]+:)");
+    EXPECT_EQ(std::regex_replace(e2e::scrub(r.err), site, "env_settings.cpp:#:#:"), c.err) << c.value;
   }
   EXPECT_EQ(noted_pids(), std::vector<std::int64_t>{}) << "no test ran";
   fs::permissions(locked, fs::perms::owner_all);
