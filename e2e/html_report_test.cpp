@@ -28,6 +28,9 @@
 namespace golden_e2e {
 namespace {
 
+// How many of the golden suite's tests a run of `selected` of them filters out.
+std::string others(std::size_t selected) { return std::to_string(e2e::golden_tests().size() - selected); }
+
 namespace fs = std::filesystem;
 
 const std::string kSuite = "tests/golden_jux.cpp";
@@ -92,13 +95,10 @@ class HtmlPages : public GoldenSuite {
     const auto r = with_page(path, {"--test-threads", "1"}, {}, true);
     EXPECT_EQ(r.status, 0) << r.err;
     std::string rows;
-    for (const char* name : {"golden_cleanup_session_empty", "golden_deliver", "golden_deliver_no_target",
-                             "golden_list_empty", "golden_session_resume_empty", "golden_setup", "golden_stop_all",
-                             "golden_stop_nonexistent", "golden_unknown_cmd"}) {
-      rows += "row: " + std::string(name) + " | passed | #s\n";
-    }
+    for (const std::string& name : e2e::golden_tests()) rows += "row: " + name + " | passed | #s\n";
     return {path, "title: golden_jux: ok\nresult: ok\n"
-                  "counts: 9 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in #s\n" +
+                  "counts: " + std::to_string(e2e::golden_tests().size()) +
+                      " passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in #s\n" +
                       tool_fact(true) + rows + "scripts: 0\nmarked by a script: no\n"};
   }
 
@@ -114,7 +114,7 @@ class HtmlPages : public GoldenSuite {
     const std::string golden_dir = (e2e::fixture_root() / "tests/golden/jux").string();
     return {path,
             "title: golden_jux_fixture: FAILED\nresult: FAILED\n"
-            "counts: 0 passed; 2 failed; 0 ignored; 0 measured; 7 filtered out; finished in #s\n" +
+            "counts: 0 passed; 2 failed; 0 ignored; 0 measured; " + others(2) + " filtered out; finished in #s\n" +
                 tool_fact() +
                 "row: golden_list_empty | failed | #s -> #failure-1\n"
                 "row: golden_setup | failed | #s -> #failure-2\n"
@@ -186,7 +186,7 @@ class HtmlPages : public GoldenSuite {
     const std::string resume = mismatch("golden_session_resume_empty", "session_resume_empty", 4, false);
     return {path,
             "title: golden_jux_fixture: FAILED\nresult: FAILED\n"
-            "counts: 1 passed; 1 failed; 0 ignored; 0 measured; 7 filtered out; finished in #s\n" +
+            "counts: 1 passed; 1 failed; 0 ignored; 0 measured; " + others(2) + " filtered out; finished in #s\n" +
                 tool_fact() +
                 "row: golden_cleanup_session_empty | flaky: passed on try 2 of 3 | #s -> #failure-1\n"
                 "row: golden_session_resume_empty | failed on all 3 tries | #s -> #failure-2\n"
@@ -216,11 +216,9 @@ class HtmlPages : public GoldenSuite {
 
   // One page per shard, each naming its shard and its tests.
   std::vector<Page> sharded() {
-    const std::vector<std::vector<std::string>> shards = {
-        {"golden_cleanup_session_empty", "golden_list_empty", "golden_stop_all"},
-        {"golden_deliver", "golden_session_resume_empty", "golden_stop_nonexistent"},
-        {"golden_deliver_no_target", "golden_setup", "golden_unknown_cmd"},
-    };
+    // Shard k of 3 takes the tests at the positions p with p mod 3 = k.
+    std::vector<std::vector<std::string>> shards(3);
+    for (std::size_t p = 0; p < e2e::golden_tests().size(); ++p) shards[p % 3].push_back(e2e::golden_tests()[p]);
     std::vector<Page> pages;
     for (std::size_t i = 0; i < shards.size(); ++i) {
       const fs::path path = page("shard" + std::to_string(i));
@@ -232,7 +230,7 @@ class HtmlPages : public GoldenSuite {
       const std::string n = std::to_string(shards[i].size());
       pages.push_back({path, "title: golden_jux_fixture (shard " + std::to_string(i + 1) + " of 3): ok\nresult: ok\n"
                              "counts: " + n + " passed; 0 failed; 0 ignored; 0 measured; " +
-                                 std::to_string(9 - shards[i].size()) + " filtered out; finished in #s\n" +
+                                 others(shards[i].size()) + " filtered out; finished in #s\n" +
                                  tool_fact() + "fact: shard = " + std::to_string(i + 1) + " of 3\n" + rows +
                                  "scripts: 0\nmarked by a script: no\n"});
     }
@@ -258,7 +256,7 @@ class HtmlPages : public GoldenSuite {
     EXPECT_EQ(e2e::read_file(out_file()),
               "\nrunning 3 tests\ntest golden_cleanup_session_empty ... ok\ntest golden_session_resume_empty ... ");
     return {path, "title: golden_jux_fixture: interrupted\nresult: interrupted\n"
-                  "counts: 1 passed; 0 failed; 0 ignored; 0 measured; 6 filtered out; finished in #s\n"
+                  "counts: 1 passed; 0 failed; 0 ignored; 0 measured; " + others(3) + " filtered out; finished in #s\n"
                   "ending: test run interrupted: 2 of 3 tests had not finished\n" +
                       tool_fact() +
                       "row: golden_cleanup_session_empty | passed | #s\n"
@@ -276,7 +274,7 @@ class HtmlPages : public GoldenSuite {
     EXPECT_EQ(r.status, 101) << r.err;
     const std::string golden_dir = (e2e::fixture_root() / "tests/golden/jux").string();
     return {path, "title: golden_jux_fixture: FAILED\nresult: FAILED\n"
-                  "counts: 0 passed; 1 failed; 0 ignored; 0 measured; 6 filtered out; finished in #s\n"
+                  "counts: 0 passed; 1 failed; 0 ignored; 0 measured; " + others(3) + " filtered out; finished in #s\n"
                   "ending: the run stopped at its first failure (--fail-fast): 2 of 3 tests were not reported\n" +
                       tool_fact() + "row: golden_cleanup_session_empty | failed | #s -> #failure-1\n"
                       "section failure-1: golden_cleanup_session_empty failed\n" +
@@ -300,7 +298,7 @@ class HtmlPages : public GoldenSuite {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string file = (e2e::fixture_root() / "tests/golden/jux/setup.exitcode").string();
     return {path, "title: golden_jux_fixture: ok\nresult: ok\n"
-                  "counts: 2 passed; 0 failed; 0 ignored; 0 measured; 7 filtered out; finished in #s\n" +
+                  "counts: 2 passed; 0 failed; 0 ignored; 0 measured; " + others(2) + " filtered out; finished in #s\n" +
                       tool_fact() +
                       "row: golden_setup | passed (blessed) | #s\n"
                       "row: golden_stop_all | passed | #s\n"
@@ -476,7 +474,7 @@ TEST_F(HtmlReport, LinksFifosAndStandardOutput) {
 
   r = with_page("/dev/stdout", {"--exact", "golden_setup"});
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string summary = "8 filtered out; finished in #s\n\n";
+  const std::string summary = others(1) + " filtered out; finished in #s\n\n";
   const std::string out = e2e::scrub(r.out);
   ASSERT_NE(out.find(summary), std::string::npos) << out;
   const std::string after = out.substr(out.find(summary) + summary.size());
