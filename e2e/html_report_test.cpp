@@ -107,7 +107,7 @@ class HtmlPages : public GoldenSuite {
     const fs::path path = page("failing");
     golden("setup.exitcode", "1\n");
     golden("list_empty.stdout", "listeners: 1\nsecond line\n");
-    const auto r = with_page(path, {"--test-threads", "1", "golden_setup", "golden_list_empty"});
+    const auto r = with_page(path, {"--test-threads", "1", "--exact", "golden_setup", "golden_list_empty"});
     EXPECT_EQ(r.status, 101) << r.err;
     const std::string setup_site = call_site(kSuite, "check_exit_code(out)", "golden_setup");
     const std::string list_site = call_site(kSuite, "check_stdout(out)", "golden_list_empty");
@@ -170,7 +170,9 @@ class HtmlPages : public GoldenSuite {
                  "  session-resume) exit 4 ;;\n"
                  "esac\n"
                  "exit 0\n");
-    const auto r = with_page(path, {"--test-threads", "1", "golden_cleanup_session_empty", "golden_session_resume_empty"},
+    const auto r = with_page(path,
+                             {"--test-threads", "1", "--exact", "golden_cleanup_session_empty",
+                              "golden_session_resume_empty"},
                              {{"JUX_TEST_RETRIES", "2"}});
     EXPECT_EQ(r.status, 101) << r.err;
     const std::string golden_dir = (e2e::fixture_root() / "tests/golden/jux").string();
