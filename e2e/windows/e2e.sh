@@ -458,9 +458,10 @@ reset_fixture
 printf '7\n' > "$fixture/tests/golden/jux/setup.exitcode"
 page="$scratch/report.html"
 site=$(call_site tests/golden_jux.cpp 'check_exit_code(out)' golden_setup)
-out=$(JUX_HTML_REPORT=$(windows_path "$page") suite "$build/golden_jux_fixture.exe" --test-threads 1 golden_setup golden_stop_all); status=$?
+out=$(JUX_HTML_REPORT=$(windows_path "$page") suite "$build/golden_jux_fixture.exe" --test-threads 1 \
+      --exact golden_setup golden_stop_all); status=$?
 expect "HTML report: a failing run exits 101" "101" "$status"
-expect_match "HTML report: named after the summary" "7 filtered out; finished in [0-9.]+s
+expect_match "HTML report: named after the summary" "$((${#names[@]} - 2)) filtered out; finished in [0-9.]+s
 HTML report: Z:\\\\.*\\\\report\.html\$" "$(printf '%s\n' "$out" | tr -d '\r' | sed '/^$/d')"
 html=$(cat "$page" 2>/dev/null)
 expect_match "HTML report: an HTML5 document" '^<!DOCTYPE html>' "$html"
