@@ -31,6 +31,16 @@ void kill_child(const ProcessFacts& facts, void* context) {
   if (::kill(facts.pid, SIGKILL) == 0) ++sweep.children;
 }
 
+// Whether this process has a child, running or not yet reaped. Every
+// descendant left running has one as its ancestor here (orphans are adopted),
+// so with none there is nothing to look for among all the system's processes.
+bool has_child() noexcept {
+  siginfo_t info{};
+  int waited;
+  do waited = ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT); while (waited < 0 && errno == EINTR);
+  return waited == 0;
+}
+
 }  // namespace
 
 void adopt_orphaned_descendants() { (void)::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
@@ -38,7 +48,7 @@ void adopt_orphaned_descendants() { (void)::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 
 void end_descendants() noexcept {
   const int saved_errno = errno;
   Sweep sweep{::getpid(), 0};
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
+  for (int pass = 0; pass < kMaxPasses && has_child(); ++pass) {
     sweep.children = 0;
     for_each_process(kill_child, &sweep);
     if (sweep.children == 0) break;
