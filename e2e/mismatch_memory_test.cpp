@@ -1,5 +1,5 @@
-// A large output mismatch costs memory in proportion: the output, its
-// failure message once, and that message in the test's captured output. A
+// A large output mismatch costs memory in proportion: the output and its
+// failure message once, made in place in the test's captured output. A
 // line diff of it stays within a budget, and a failure too large to
 // describe still fails the test, saying so.
 #include <fstream>
@@ -77,8 +77,10 @@ TEST_F(MismatchMemory, HundredMegabytesPeakAtOutputMessageAndCapture) {
   EXPECT_EQ(r.status, 101) << r.err;
   EXPECT_EQ(r.err, "");
   expect_whole_report("");
-  // 95 MiB of output and twice 429 MiB of message, with room for the rest.
-  EXPECT_LE(r.peak_rss_kib, 1100 * kMiB);
+  // 95 MiB of output and 429 MiB of message, each held once, with a tenth
+  // more for the rest.
+  constexpr long kHeldOnce = static_cast<long>((2 * kLines + kLeftSize) / 1024);
+  EXPECT_LE(r.peak_rss_kib, kHeldOnce * 11 / 10);
   std::cout << "peak memory: " << r.peak_rss_kib / kMiB << " MiB\n";
 }
 

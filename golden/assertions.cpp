@@ -1,6 +1,5 @@
 #include "golden/assertions.hpp"
 
-#include <new>
 #include <string>
 
 #include "runner/runner.hpp"
@@ -9,10 +8,7 @@
 namespace golden {
 namespace {
 
-[[noreturn]] void fail(std::string message, runner::SourceLocation loc, std::string_view explanation = {},
-                       const runner::TextMarks& marks = {}) {
-  runner::fail_test(std::move(message), loc, explanation, marks);
-}
+[[noreturn]] void fail(std::string message, runner::SourceLocation loc) { runner::fail_test(std::move(message), loc); }
 
 std::string equality_message(std::string_view what, std::string_view left, std::string_view right) {
   std::string m = "assertion `left == right` failed";
@@ -23,26 +19,24 @@ std::string equality_message(std::string_view what, std::string_view left, std::
 constexpr std::string_view kBytesHead = "assertion `left == right` failed\n  left: ";
 constexpr std::string_view kBytesMiddle = "\n right: ";
 
-// The byte-sequence message, made in one piece of memory: the sides can be
-// whole outputs, whose debug forms take five bytes for each of theirs.
-std::string bytes_message(std::string_view left, std::string_view right) {
-  std::string m;
-  m.reserve(kBytesHead.size() + text::debug_bytes_size(left) + kBytesMiddle.size() + text::debug_bytes_size(right));
-  m.append(kBytesHead);
-  text::append_debug_bytes(m, left);
-  m.append(kBytesMiddle);
-  text::append_debug_bytes(m, right);
-  return m;
-}
-
-// When even that cannot be had, the failure still stands, told short.
-std::string bytes_message_or_sizes(std::string_view left, std::string_view right) {
-  try {
-    return bytes_message(left, right);
-  } catch (const std::bad_alloc&) {
-    return "assertion `left == right` failed: " + std::to_string(left.size()) + " bytes against " +
-           std::to_string(right.size()) + " bytes, too large to show in the memory available";
-  }
+// The byte-sequence message, made where the runner writes it: the sides can
+// be whole outputs, whose debug forms take five bytes for each of theirs, so
+// it is made once, in place. When even that room cannot be had, the failure
+// still stands, told short.
+[[noreturn]] void fail_bytes(std::string_view left, std::string_view right, runner::SourceLocation loc,
+                             std::string_view explanation = {}, const runner::TextMarks& marks = {}) {
+  const runner::MadeMessage message{
+      .size = kBytesHead.size() + text::debug_bytes_size(left) + kBytesMiddle.size() + text::debug_bytes_size(right),
+      .append =
+          [left, right](std::string& m) {
+            m.append(kBytesHead);
+            text::append_debug_bytes(m, left);
+            m.append(kBytesMiddle);
+            text::append_debug_bytes(m, right);
+          },
+      .too_large = "assertion `left == right` failed: " + std::to_string(left.size()) + " bytes against " +
+                   std::to_string(right.size()) + " bytes, too large to show in the memory available"};
+  runner::fail_test(message, loc, explanation, marks);
 }
 
 }  // namespace
@@ -54,13 +48,13 @@ void check_equal(std::int32_t left, std::int32_t right, std::string_view message
 
 void check_equal(std::string_view left_bytes, std::string_view right_bytes, runner::SourceLocation loc) {
   if (left_bytes == right_bytes) return;
-  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc);
+  fail_bytes(left_bytes, right_bytes, loc);
 }
 
 void check_equal_explained(std::string_view left_bytes, std::string_view right_bytes, std::string_view explanation,
                            const runner::TextMarks& marks, runner::SourceLocation loc) {
   if (left_bytes == right_bytes) return;
-  fail(bytes_message_or_sizes(left_bytes, right_bytes), loc, explanation, marks);
+  fail_bytes(left_bytes, right_bytes, loc, explanation, marks);
 }
 
 void check_equal(std::int32_t left, std::int32_t right, std::string_view message, const GoldenSide& side,

@@ -34,9 +34,13 @@ std::optional<Failed> run_check(const std::function<void()>& check) {
   return result;
 }
 
+// The failure's message, wherever it is kept: a large one only in place in
+// the captured output.
 std::string message_of(const std::function<void()>& check) {
   const auto failed = run_check(check);
-  return failed ? failed->failure.message : "<passed>";
+  if (!failed) return "<passed>";
+  if (const auto& span = failed->failure.message_in_capture) return failed->captured.substr(span->offset, span->length);
+  return failed->failure.message;
 }
 
 using platform::IoError;

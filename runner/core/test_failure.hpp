@@ -1,7 +1,9 @@
 #pragma once
 // What ends a failing body, and where a check stood.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #if !__has_builtin(__builtin_COLUMN)
@@ -30,11 +32,20 @@ struct SourceLocation {
 #endif
 };
 
+// Bytes of a test's captured output.
+struct CapturedSpan {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+
 // Thrown by a failed check after its abort report was written. Deliberately
 // not a std::exception: only the runner's failure guard catches it.
 struct TestFailure {
-  std::string message;
+  std::string message;  // empty when it is kept in the captured output only
   SourceLocation location;
+  // Where the message stands in the test's captured output, when it was made
+  // there in place (a MadeMessage) and is kept nowhere else.
+  std::optional<CapturedSpan> message_in_capture;
 };
 
 }  // namespace runner

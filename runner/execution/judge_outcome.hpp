@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runner/core/events.hpp"
 #include "runner/core/options.hpp"
@@ -12,10 +13,11 @@
 namespace runner {
 
 // What a failed body left behind: the failure's text, or, for something
-// thrown that is no check failure, only the type of what was thrown.
+// thrown that is no check failure, only the type of what was thrown. A view:
+// the text may stand in the test's captured output.
 struct FailurePayload {
-  std::optional<std::string> text;
-  std::string type_name;  // when text is empty
+  std::optional<std::string_view> text;
+  std::string_view type_name;  // when text is empty
 };
 
 // The text of a Passed outcome that a worker's own failure overturned.

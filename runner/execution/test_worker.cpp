@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,21 +35,36 @@ std::string describe_thrown(const std::string& type_name) {
   return message;
 }
 
+// How a failed body ended, holding what a FailurePayload views: the
+// failure's text or where it stands in the captured output, or the type of
+// what was thrown.
+struct BodyFailure {
+  std::optional<std::string> text;
+  std::optional<CapturedSpan> text_in_capture;
+  std::string type_name;
+
+  FailurePayload payload(std::string_view captured) const {
+    if (text_in_capture) return {captured.substr(text_in_capture->offset, text_in_capture->length), {}};
+    return {text, type_name};
+  }
+};
+
 // The failure guard: a check failure gives its message; anything else
 // thrown is reported like a failed check at the test's own location, so the
 // run goes on and the user sees what was thrown.
-std::optional<FailurePayload> run_guarded(const TestEntry& entry) {
+std::optional<BodyFailure> run_guarded(const TestEntry& entry) {
   try {
     std::optional<std::string> returned = invoke_test_body(entry.body);
     if (!returned) return std::nullopt;
     write_abort_report(location_of(entry), *returned);
-    return FailurePayload{std::move(returned), {}};
+    return BodyFailure{std::move(returned), {}, {}};
   } catch (TestFailure& failure) {
-    return FailurePayload{std::move(failure.message), {}};
+    if (failure.message_in_capture) return BodyFailure{std::nullopt, failure.message_in_capture, {}};
+    return BodyFailure{std::move(failure.message), {}, {}};
   } catch (...) {
     std::string type_name = platform::current_exception_type_name();
     write_abort_report(location_of(entry), describe_thrown(type_name));
-    return FailurePayload{std::nullopt, std::move(type_name)};
+    return BodyFailure{std::nullopt, {}, std::move(type_name)};
   }
 }
 }  // namespace
@@ -65,19 +81,21 @@ Try run_try(const BodySettings& settings, const SelectedTest& test, const Captur
   if (!settings.no_capture) set_capture_target(buffer);
   const auto started = std::chrono::steady_clock::now();
 
-  std::optional<FailurePayload> payload = run_guarded(test.entry);
+  std::optional<BodyFailure> failure = run_guarded(test.entry);
 
   const std::chrono::nanoseconds elapsed = std::chrono::steady_clock::now() - started;
   std::optional<std::chrono::nanoseconds> exec_time;
   if (settings.timing) exec_time = elapsed;
   set_capture_target(nullptr);
+  // Taken first: a message made in place is judged where it stands.
+  std::string captured = buffer->take();
+  TextMarks marks = buffer->take_marks();
+  std::optional<FailurePayload> payload;
+  if (failure) payload = failure->payload(captured);
   TestOutcome outcome = judge_outcome(test.entry, payload, settings.timing, exec_time);
   outcome.elapsed = elapsed;
   outcome.attachments = buffer->take_attachments();
-  // Its message stands in the captured output already; one copy is enough.
-  payload.reset();
-  std::string captured = buffer->take();
-  return {std::move(outcome), exec_time, std::move(captured), buffer->take_marks()};
+  return {std::move(outcome), exec_time, std::move(captured), std::move(marks)};
 }
 }  // namespace
 

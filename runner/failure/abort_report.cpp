@@ -6,6 +6,8 @@
 #include <cstring>
 #include <chrono>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "platform/compiler.hpp"
@@ -45,19 +47,36 @@ class Sink {
   void reserve_more(std::size_t more) const {
     if (target_) target_->reserve_more(more);
   }
+  const CaptureTarget& target() const { return target_; }
 
  private:
   CaptureTarget target_;
 };
 
+// The header's pieces around its message: "\nthread '<name>' (<id>)
+// panicked at <file>:<line>:<col>:\n", the message, "\n".
+class HeaderPieces {
+ public:
+  HeaderPieces(const SourceLocation& where, std::string_view message)
+      : name_(platform::current_thread_name()),
+        id_(std::to_string(platform::current_thread_id())),
+        line_(std::to_string(where.line)),
+        column_(std::to_string(where.column)),
+        pieces_{"\nthread '", name_, "' (", id_, ") panicked at ", where.file, ":", line_, ":", column_, ":\n",
+                message,      "\n"} {}
+  static constexpr std::size_t kMessage = 11;  // the message's place among the pieces
+  std::span<const std::string_view> all() const { return pieces_; }
+  std::span<const std::string_view> before_message() const { return all().first(kMessage); }
+
+ private:
+  std::string name_, id_, line_, column_;
+  std::string_view pieces_[kMessage + 2];
+};
+
 // `then`: how many bytes will follow the header, to make room for at once.
 void write_header(const Sink& sink, const SourceLocation& where, std::string_view message, std::size_t then) {
-  const std::string name = platform::current_thread_name();
-  const std::string id = std::to_string(platform::current_thread_id());
-  const std::string line = std::to_string(where.line);
-  const std::string column = std::to_string(where.column);
-  const std::string_view pieces[] = {"\nthread '", name, "' (",   id,      ") panicked at ", where.file, ":",
-                                     line,         ":",  column, ":\n", message,           "\n"};
+  const HeaderPieces header(where, message);
+  const std::span<const std::string_view> pieces = header.all();
   std::size_t total = then;
   for (std::string_view piece : pieces) total += piece.size();
   sink.reserve_more(total);
@@ -120,6 +139,26 @@ JUX_NOINLINE void write_abort_report(const SourceLocation& where, std::string_vi
   } else {
     write_stack(sink, setting);
   }
+}
+
+JUX_NOINLINE std::optional<CapturedSpan> write_abort_report(const SourceLocation& where, const MadeMessage& message,
+                                                            std::size_t then) {
+  const Sink sink;
+  if (!sink.target()) return std::nullopt;
+  const BacktraceStyle setting = g_backtrace.load();
+  std::lock_guard lock(g_report_lock);
+  const HeaderPieces header(where, {});
+  std::string before;
+  for (std::string_view piece : header.before_message()) before += piece;
+  sink.reserve_more(before.size() + message.size + 1 + then + kHint.size());
+  const CapturedSpan made = sink.target()->append_made(before, message, "\n");
+  // As above: write_stack leaves out the frames of itself and its caller.
+  if (setting == BacktraceStyle::Off) {
+    if (g_first_failure.exchange(false)) sink.write(kHint);
+  } else {
+    write_stack(sink, setting);
+  }
+  return made;
 }
 
 }  // namespace runner

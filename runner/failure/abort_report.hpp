@@ -3,9 +3,11 @@
 // to standard error when it has none.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "runner/cli/env_settings.hpp"
+#include "runner/core/made_message.hpp"
 #include "runner/core/test_failure.hpp"
 
 namespace runner {
@@ -16,6 +18,14 @@ namespace runner {
 // caller writes after it. Throws std::bad_alloc, having written nothing,
 // when that room cannot be had.
 void write_abort_report(const SourceLocation& where, std::string_view message, std::size_t then = 0);
+
+// The same with the message made in place in the thread's capture buffer,
+// where it then stands (the span given). Without a capture buffer it writes
+// nothing and gives nothing: the caller makes the message and writes it
+// above. Throws std::bad_alloc, having written nothing, when the room for the
+// report cannot be had.
+std::optional<CapturedSpan> write_abort_report(const SourceLocation& where, const MadeMessage& message,
+                                               std::size_t then = 0);
 
 // Whether reports end with a stack trace (JUX_BACKTRACE), for the whole
 // process: set once, as a run starts, before any thread that could fail.

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,18 @@
 #include "runner/failure/capture.hpp"
 
 namespace runner {
+
+namespace {
+// What follows the report: `after_report`, with its marks when it goes into a
+// capture buffer.
+void write_after_report(std::string_view after_report, const TextMarks& marks) {
+  if (const CaptureTarget target = capture_target(); target && !marks.empty() && !after_report.empty()) {
+    target->append_marked(after_report, marks);
+  } else if (!after_report.empty()) {
+    std::cerr << after_report << std::flush;
+  }
+}
+}  // namespace
 
 void fail_test(std::string message, SourceLocation where, std::string_view after_report, const TextMarks& marks) {
   try {
@@ -21,12 +34,26 @@ void fail_test(std::string message, SourceLocation where, std::string_view after
     write_abort_report(where, message);
     after_report = {};
   }
-  if (const CaptureTarget target = capture_target(); target && !marks.empty() && !after_report.empty()) {
-    target->append_marked(after_report, marks);
-  } else if (!after_report.empty()) {
-    std::cerr << after_report << std::flush;
-  }
+  write_after_report(after_report, marks);
   throw TestFailure{std::move(message), where};
+}
+
+void fail_test(const MadeMessage& message, SourceLocation where, std::string_view after_report, const TextMarks& marks) {
+  std::optional<CapturedSpan> made;
+  std::string text;
+  try {
+    made = write_abort_report(where, message, after_report.size());
+    if (!made) {
+      text.reserve(message.size);
+      message.append(text);
+    }
+  } catch (const std::bad_alloc&) {
+    text = {};
+    fail_test(message.too_large, where, after_report, marks);
+  }
+  if (!made) fail_test(std::move(text), where, after_report, marks);
+  write_after_report(after_report, marks);
+  throw TestFailure{{}, where, made};
 }
 
 }  // namespace runner

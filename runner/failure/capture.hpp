@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "runner/core/attachments.hpp"
+#include "runner/core/made_message.hpp"
+#include "runner/core/test_failure.hpp"
 #include "runner/core/text_marks.hpp"
 
 namespace runner {
@@ -33,6 +35,19 @@ class CaptureBuffer : public std::enable_shared_from_this<CaptureBuffer> {
   void reserve_more(std::size_t more) {
     std::lock_guard lock(mutex_);
     bytes_.reserve(bytes_.size() + more);
+  }
+  // Appends `before`, then the message made in place, then `after`, in one
+  // piece: a large message is made here instead of being copied in. Gives
+  // where the message's bytes stand.
+  CapturedSpan append_made(std::string_view before, const MadeMessage& message, std::string_view after) {
+    std::lock_guard lock(mutex_);
+    bytes_.reserve(bytes_.size() + before.size() + message.size + after.size());
+    bytes_.append(before);
+    const std::size_t at = bytes_.size();
+    message.append(bytes_);
+    const CapturedSpan made{at, bytes_.size() - at};
+    bytes_.append(after);
+    return made;
   }
   // Appends `bytes` with stretches of them (offsets within `bytes`) marked.
   void append_marked(std::string_view bytes, const TextMarks& marks) {

@@ -98,6 +98,28 @@ void child_ReportOverTheBufferStaysWhole() {
 }
 TEST_F(AbortReport, ReportOverTheBufferStaysWhole) { EXPECT_EXIT(child_ReportOverTheBufferStaysWhole(), testing::ExitedWithCode(0), ""); }
 
+// A message made in place: the same bytes as the message handed over, after
+// what the test printed, and the span it gives holds exactly the message.
+// Without a capture buffer it writes nothing and gives nothing.
+void child_MadeMessageWritesTheSameBytesInPlace() {
+    unsetenv("JUX_BACKTRACE");
+    const runner::MadeMessage made{kMessage.size(), [](std::string& out) { out += kMessage; }, "too large"};
+    if (runner::write_abort_report(kWhere, made)) finish("a span", "none without a capture buffer");
+    std::uint64_t id = 0;
+    std::optional<runner::CapturedSpan> span;
+    const std::string got = captured_on_thread(
+        "golden_setup",
+        [&] {
+          runner::capture_target()->append("printed first");
+          span = runner::write_abort_report(kWhere, made, 0);
+        },
+        &id);
+    if (!span) finish("no span", "a span");
+    finish(got + "|" + got.substr(span->offset, span->length),
+           "printed first" + header("golden_setup", id, kMessage) + std::string(kHint) + "|" + kMessage);
+}
+TEST_F(AbortReport, MadeMessageWritesTheSameBytesInPlace) { EXPECT_EXIT(child_MadeMessageWritesTheSameBytesInPlace(), testing::ExitedWithCode(0), ""); }
+
 // Outside the anonymous namespace so the stack trace can name it.
 }  // namespace
 JUX_NOINLINE void abort_report_test_failing_step() {

@@ -9,6 +9,7 @@
 
 #include "platform/thread/thread_identity.hpp"
 #include "runner/core/test_failure.hpp"
+#include "runner/failure/body_failure.hpp"
 #include "runner/failure/capture.hpp"
 
 namespace runner {
@@ -195,6 +196,44 @@ TEST(Execution, ThrownValueFailsOnlyItsTest) {
     EXPECT_EQ(f.outcome.kind, Kind::Failed);
     EXPECT_NE(f.captured.find("test body threw an exception of type `std::logic_error`: bad"), std::string::npos)
         << f.captured;
+  }
+}
+
+
+// A message made in place stands in the captured output once and is judged
+// there; without capture it is made once and judged all the same.
+TEST(Execution, MadeMessageIsJudgedWhereItStands) {
+  const auto made_failure = [](std::string text) {
+    return runner::TestBody([text]() -> std::optional<std::string> {
+      fail_test(MadeMessage{text.size(), [text](std::string& out) { out += text; }, "too large"},
+                SourceLocation{"t.cpp", 1, 2});
+    });
+  };
+  const auto expecting = [&](std::string_view name, std::string text) {
+    TestEntry e = entry(name, made_failure(std::move(text)));
+    e.expected_failure = {ExpectedFailure::Mode::WithText, "boom"};
+    return e;
+  };
+  install_stream_capture();
+  for (bool no_capture : {false, true}) {
+    RunOptions options = threads(1);
+    options.no_capture = no_capture;
+    Recorder r = run(options, {expecting("contains", "a boom here"), expecting("lacks", "a fizzle")});
+    ASSERT_EQ(r.finished.size(), 2u);
+    EXPECT_EQ(r.finished[0].outcome.kind, Kind::Passed) << no_capture;
+    EXPECT_EQ(r.finished[1].outcome.kind, Kind::FailedWithMessage) << no_capture;
+    EXPECT_EQ(r.finished[1].outcome.message,
+              "failure message did not contain the expected text\n"
+              "    failure message: \"a fizzle\"\n"
+              " expected substring: \"boom\"")
+        << no_capture;
+    const std::string captured = r.finished[0].captured;
+    if (no_capture) {
+      EXPECT_EQ(captured, "");
+    } else {
+      EXPECT_TRUE(captured.starts_with("\nthread 'contains' (")) << captured;
+      EXPECT_NE(captured.find(") panicked at t.cpp:1:2:\na boom here\n"), std::string::npos) << captured;
+    }
   }
 }
 

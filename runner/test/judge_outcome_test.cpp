@@ -17,8 +17,8 @@ TestEntry entry_expecting(ExpectedFailure::Mode mode, std::string_view text = {}
   return entry;
 }
 
-FailurePayload text(std::string t) { return {std::move(t), {}}; }
-FailurePayload thrown(std::string type) { return {std::nullopt, std::move(type)}; }
+FailurePayload text(std::string_view t) { return {t, {}}; }
+FailurePayload thrown(std::string_view type) { return {std::nullopt, type}; }
 
 struct Case {
   const char* what;
