@@ -16,17 +16,12 @@
 #include "golden/golden_run.hpp"
 #include "golden/golden_workflow.hpp"
 #include "golden/sandbox_home.hpp"
-#include "golden/scenario_tests.hpp"
 #include "golden/tool_command.hpp"
-#include "platform/console/output.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/files/temp_dir.hpp"
 #include "platform/process/process.hpp"
-#include "platform/this_process/process_exit.hpp"
-#include "platform/this_process/program_args.hpp"
 #include "runner/runner.hpp"
-#include "tests/jux_suite.hpp"
-#include "tests/suite_root.hpp"
+#include "tests/golden_tests.hpp"
 #include "text/lossy_text.hpp"
 
 namespace jux {
@@ -267,21 +262,11 @@ runner::TestEntry golden_test(const Scenario& scenario, golden::Workflow& workfl
 }
 
 }  // namespace
-}  // namespace jux
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args = platform::program_args(argc, argv);
-  golden::Workflow workflow(jux::jux_suite(jux::suite_root()));
-  std::vector<runner::TestEntry> compiled;
-  for (const jux::Scenario& scenario : jux::kScenarios) compiled.push_back(jux::golden_test(scenario, workflow));
-  // The scenario files join them; a bad one stops everything before it starts.
-  auto scenarios = golden::ScenarioTests::discover(workflow);
-  auto tests = scenarios ? scenarios.value().merged_with(compiled)
-                         : base::Result<std::vector<runner::TestEntry>, std::string>(base::Failed<std::string>{scenarios.error()});
-  if (!tests) {
-    (void)platform::write_all(platform::Stream::Err, "error: " + tests.error() + "\n");
-    platform::exit_process(101);
-  }
-  runner::runner_entry(args, tests.value(), workflow.hooks());
-  return 0;
+std::vector<runner::TestEntry> golden_tests(golden::Workflow& workflow) {
+  std::vector<runner::TestEntry> tests;
+  for (const Scenario& scenario : kScenarios) tests.push_back(golden_test(scenario, workflow));
+  return tests;
 }
+
+}  // namespace jux
