@@ -4,7 +4,8 @@
     python3 bench/side_by_side.py before.json after.json [...]
 
 Each file gives, per measure, the wall ratio with its spread and the CPU
-ratio against the same floor; the goal column is the first file's.
+ratio against the same floor, and for a measure of memory (its goal is of
+peaks) the peak ratio first; the goal column is the first file's.
 """
 import json
 import sys
@@ -23,19 +24,21 @@ def main(paths):
     for column, table in enumerate(tables):
         for m in table["measures"]:
             key = (m["measure"], m["floor"])
+            goal_of = m.get("goal_of", "wall")
             if key not in rows:
-                rows[key] = {"goal": m["goal"], "cells": [""] * len(tables)}
+                rows[key] = {"goal": m["goal"], "goal_of": goal_of, "cells": [""] * len(tables)}
                 order.append(key)
             lo, hi = m["spread"]
-            rows[key]["cells"][column] = (
-                f'{m["ratio"]:.2f}x ({lo:.2f}–{hi:.2f}), CPU {m["cpu_ratio"]:.2f}x'
-            )
+            cell = f'{m["ratio"]:.2f}x ({lo:.2f}–{hi:.2f}), CPU {m["cpu_ratio"]:.2f}x'
+            if goal_of == "peak":
+                cell = f'peak {m["peak_ratio"]:.2f}x ({m["subject_peak_mib"]:.0f} MiB), ' + cell
+            rows[key]["cells"][column] = cell
     labels = [t.get("label") or p for t, p in zip(tables, paths)]
     print("| measure | floor | goal | " + " | ".join(labels) + " |")
     print("| --- | --- | --- | " + " | ".join("---" for _ in labels) + " |")
     for key in order:
         row = rows[key]
-        goal = f'≤ {row["goal"]:.2f}x' if row["goal"] is not None else ""
+        goal = f'≤ {row["goal"]:.2f}x {row["goal_of"]}' if row["goal"] is not None else ""
         print(f"| {key[0]} | {key[1]} | {goal} | " + " | ".join(row["cells"]) + " |")
     return 0
 

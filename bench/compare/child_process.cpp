@@ -50,13 +50,13 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   return rc == 0 ? pid : -1;
 }
 
-bool wait_succeeded(pid_t pid, rusage* usage) {
-  int status = 0;
+bool wait_succeeded(pid_t pid, rusage* usage, int status) {
+  int wstatus = 0;
   rusage ignored{};
-  while (::wait4(pid, &status, 0, usage != nullptr ? usage : &ignored) < 0) {
+  while (::wait4(pid, &wstatus, 0, usage != nullptr ? usage : &ignored) < 0) {
     if (errno != EINTR) return false;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == status;
 }
 
 }  // namespace bench

@@ -30,8 +30,8 @@ struct Stdio {
 // Starts the program at argv[0] (a path); its pid, or -1 when it cannot start.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, Stdio stdio);
 
-// Waits for the child to end; whether it exited with status 0. `usage`, when
+// Waits for the child to end; whether it exited with `status`. `usage`, when
 // given, receives the resources it and its waited-for children used.
-bool wait_succeeded(pid_t pid, rusage* usage = nullptr);
+bool wait_succeeded(pid_t pid, rusage* usage = nullptr, int status = 0);
 
 }  // namespace bench

@@ -9,14 +9,19 @@
 // measure of how much the load moved during the run; "cpu ratio" compares
 // the medians of user plus system time of each process tree, which the
 // machine's load moves less than wall time. "peak" is the process's own
-// maximum resident memory. "goal" is the ratio a measure should stay within.
+// maximum resident memory, "peak ratio" the subject's over the floor's.
+// "goal" is the ratio a measure should stay within: of wall times, or of
+// peaks for the measures of memory.
 //
 // --json writes the same table as JSON, so that the tables of two commits
 // can be set side by side (bench/side_by_side.py). --subjects takes
 // golden_jux (the one in its suite root, where it has one),
-// synthetic_suite and capture_flood from another build's folder (the floors
-// stay this build's), to measure an older commit with the same floors.
+// synthetic_suite, capture_flood and golden_copies from another build's
+// folder (the floors stay this build's), to measure an older commit with
+// the same floors; a measure whose subject that build lacks is left out.
 #include <algorithm>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +38,7 @@ using bench::ProcessSpec;
 
 constexpr const char* kFloors = BENCH_FLOOR_DIR;
 const std::string kFloodBytes = std::to_string(200ul << 20);
+const std::string kMismatchBytes = "100000000";
 
 std::string floor_program(const char* name) { return std::string(kFloors) + "/" + name; }
 
@@ -67,7 +73,11 @@ struct Subjects {
   std::string scenario_suite = BENCH_SCENARIO_SUITE;
   std::string synthetic_suite = BENCH_SYNTHETIC_SUITE;
   std::string capture_flood = BENCH_CAPTURE_FLOOD;
+  std::string golden_copies = BENCH_GOLDEN_COPIES;
 };
+
+// What a goal is a ratio of.
+enum class Judged { Wall, Peak };
 
 struct Measure {
   std::string name;
@@ -76,9 +86,47 @@ struct Measure {
   ProcessSpec floor;
   int runs;
   std::optional<double> goal;  // the ratio to stay within, if one is set
+  Judged judged = Judged::Wall;
 };
 
-std::vector<Measure> measures(const Subjects& subjects) {
+// The fake tools of the measures of memory, in a folder of their own that
+// goes when the comparison ends.
+class ToolScripts {
+ public:
+  ToolScripts() {
+    std::string dir = (std::filesystem::temp_directory_path() / "floor_compare_XXXXXX").native();
+    if (::mkdtemp(dir.data()) == nullptr) return;
+    dir_ = dir;
+    // Floods both streams, then does what the stand-in tool does.
+    flood_then_tool_ = write("flood_then_jux", "\"" + std::string(BENCH_FLOOD) + "\" " + kFloodBytes + " " + kFloodBytes +
+                                                  "\nexec \"" + BENCH_TOOL + "\" \"$@\"\n");
+    // A list of 100 MB where the golden holds "listeners: 0".
+    long_list_ = write("long_list", "yes | head -c " + kMismatchBytes +
+                                        "\necho 'No online listeners. Pass --all to include offline.' >&2\n");
+  }
+  ToolScripts(const ToolScripts&) = delete;
+  ToolScripts& operator=(const ToolScripts&) = delete;
+  ~ToolScripts() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::string& flood_then_tool() const { return flood_then_tool_; }
+  const std::string& long_list() const { return long_list_; }
+
+ private:
+  std::string write(const char* name, const std::string& body) const {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+    return path.native();
+  }
+
+  std::filesystem::path dir_;
+  std::string flood_then_tool_, long_list_;
+};
+
+std::vector<Measure> measures(const Subjects& subjects, const ToolScripts& tools) {
   const std::vector<std::pair<std::string, std::string>> ten_thousand = {{"SYNTH_TESTS", "10000"}};
   const char* const kWritingFloor = "threads + one line written per test";
   const char* const kThreadFloor = "threads alone, nothing written";
@@ -129,12 +177,35 @@ std::vector<Measure> measures(const Subjects& subjects) {
                    {{floor_program("process_floor"), "1", BENCH_TOOL}},
                    20,
                    std::nullopt});
+  const char* const kRepeatedFloor = "the same floor, 100 times over";
+  for (auto [at_once, label] : {std::pair{"2", "2 threads"}, std::pair{"1", "1 thread"}}) {
+    table.push_back({std::string("900 tests, the nine 100 times over, ") + label,
+                     kRepeatedFloor,
+                     {{subjects.golden_copies, "--test-threads", at_once}},
+                     {{floor_program("process_floor"), at_once, BENCH_TOOL, "100"}},
+                     10,
+                     1.05});
+  }
   table.push_back({"run_captured, 200 MiB per stream",
                    "two threads draining the same pipes into memory of the final size",
                    {{subjects.capture_flood, BENCH_FLOOD, kFloodBytes, kFloodBytes}},
                    {{floor_program("pipe_floor"), BENCH_FLOOD, kFloodBytes, kFloodBytes}},
                    10,
                    std::nullopt});
+  table.push_back({"golden_setup passing with 200 MiB captured per stream (peak)",
+                   "the 400 MiB drained into memory once (pipe_floor)",
+                   {{subjects.golden_jux, "--exact", "golden_setup"}, {{"JUX_BINARY", tools.flood_then_tool()}}},
+                   {{floor_program("pipe_floor"), BENCH_FLOOD, kFloodBytes, kFloodBytes}},
+                   10,
+                   1.05,
+                   Judged::Peak});
+  table.push_back({"golden_list_empty failing on 100 MB of standard output (peak)",
+                   "the output held once and its message made once",
+                   {{subjects.golden_jux, "--exact", "golden_list_empty"}, {{"JUX_BINARY", tools.long_list()}}, 101},
+                   {{floor_program("mismatch_floor"), kMismatchBytes}},
+                   10,
+                   1.1,
+                   Judged::Peak});
   return table;
 }
 
@@ -170,7 +241,7 @@ struct Row {
   int runs;
   double subject_ms, floor_ms, ratio, spread_low, spread_high;
   double subject_cpu_ms, floor_cpu_ms, cpu_ratio;
-  double subject_peak_mib, floor_peak_mib;
+  double subject_peak_mib, floor_peak_mib, peak_ratio;
 };
 
 Row measure_row(const Measure& m, int runs, bool& ok) {
@@ -200,21 +271,24 @@ Row measure_row(const Measure& m, int runs, bool& ok) {
           median(floor.cpu_seconds) * 1e3,
           median(subject.cpu_seconds) / median(floor.cpu_seconds),
           median(subject.rss_mib),
-          median(floor.rss_mib)};
+          median(floor.rss_mib),
+          median(subject.rss_mib) / median(floor.rss_mib)};
 }
 
-std::string goal_text(const std::optional<double>& goal) {
-  if (!goal) return "";
+const char* judged_name(Judged judged) { return judged == Judged::Peak ? "peak" : "wall"; }
+
+std::string goal_text(const Measure& m) {
+  if (!m.goal) return "";
   char text[32];
-  std::snprintf(text, sizeof text, "≤ %.2fx", *goal);
+  std::snprintf(text, sizeof text, "≤ %.2fx %s", *m.goal, judged_name(m.judged));
   return text;
 }
 
 void print_row(const Row& r) {
-  std::printf("| %s | %s | %.2f | %.2f | %.2fx | %.2f–%.2f | %.2f | %.2f | %.2fx | %.1f | %.1f | %s |\n",
+  std::printf("| %s | %s | %.2f | %.2f | %.2fx | %.2f–%.2f | %.2f | %.2f | %.2fx | %.1f | %.1f | %.2fx | %s |\n",
               r.measure->name.c_str(), r.measure->floor_name.c_str(), r.subject_ms, r.floor_ms, r.ratio, r.spread_low,
               r.spread_high, r.subject_cpu_ms, r.floor_cpu_ms, r.cpu_ratio, r.subject_peak_mib, r.floor_peak_mib,
-              goal_text(r.measure->goal).c_str());
+              r.peak_ratio, goal_text(*r.measure).c_str());
   std::fflush(stdout);
 }
 
@@ -246,7 +320,9 @@ bool write_json(const std::string& path, const std::string& label, const std::ve
         << ", \"floor_cpu_ms\": " << json_number(r.floor_cpu_ms) << ", \"cpu_ratio\": " << json_number(r.cpu_ratio)
         << ", \"subject_peak_mib\": " << json_number(r.subject_peak_mib)
         << ", \"floor_peak_mib\": " << json_number(r.floor_peak_mib)
-        << ", \"goal\": " << (r.measure->goal ? json_number(*r.measure->goal) : "null") << "}";
+        << ", \"peak_ratio\": " << json_number(r.peak_ratio)
+        << ", \"goal\": " << (r.measure->goal ? json_number(*r.measure->goal) : "null")
+        << ", \"goal_of\": " << json_string(judged_name(r.measure->judged)) << "}";
   }
   out << "\n]}\n";
   out.close();
@@ -274,7 +350,7 @@ int main(int argc, char** argv) {
       // starts that build's tool.
       const std::string rooted = dir + "/suite_root/golden_jux";
       subjects = {std::filesystem::exists(rooted) ? rooted : dir + "/golden_jux", dir + "/golden_jux_scenarios",
-                  dir + "/synthetic_suite", dir + "/capture_flood"};
+                  dir + "/synthetic_suite", dir + "/capture_flood", dir + "/golden_copies"};
     } else if (arg.starts_with("--")) {
       std::fprintf(stderr, "floor_compare: unknown option %s\n", argv[i]);
       return 2;
@@ -284,14 +360,19 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "| measure | floor | subject ms | floor ms | ratio | spread | subject cpu ms | floor cpu ms | cpu ratio | subject "
-      "peak MiB | floor peak MiB | goal |\n");
-  std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
+      "peak MiB | floor peak MiB | peak ratio | goal |\n");
+  std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
   bool ok = true;
   make_scenario_root();
-  const std::vector<Measure> table = measures(subjects);
+  const ToolScripts tools;
+  const std::vector<Measure> table = measures(subjects, tools);
   std::vector<Row> rows;
   for (const Measure& m : table) {
     if ((m.name + " " + m.floor_name).find(filter) == std::string::npos) continue;
+    if (!std::filesystem::exists(m.subject.argv[0])) {
+      std::fprintf(stderr, "floor_compare: no %s: \"%s\" left out\n", m.subject.argv[0].c_str(), m.name.c_str());
+      continue;
+    }
     rows.push_back(measure_row(m, runs_override > 0 ? runs_override : m.runs, ok));
     print_row(rows.back());
   }

@@ -25,7 +25,7 @@ TimedRun timed_run(const ProcessSpec& spec) {
   ::close(out[0]);
   if (pid < 0) return {};
   rusage usage{};
-  const bool ok = wait_succeeded(pid, &usage);
+  const bool ok = wait_succeeded(pid, &usage, spec.exit_status);
   auto end = std::chrono::steady_clock::now();
   auto seconds_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   return {.seconds = std::chrono::duration<double>(end - start).count(),

@@ -2,10 +2,11 @@
 // on a bare thread in a temporary folder of its own holding the same settings
 // file, each run on three pipes with both outputs drained into memory by a
 // bare thread each, the folder removed at the end. No runner, no report, no checks.
-// With COUNT and arguments, COUNT tests of one run each of the tool with those
-// arguments instead (the floor of as many scenario files).
+// With COPIES alone, the nine tests COPIES times over; with COUNT and
+// arguments, COUNT tests of one run each of the tool with those arguments
+// instead (the floor of as many scenario files).
 //
-//   process_floor AT_ONCE TOOL [COUNT ARG...]
+//   process_floor AT_ONCE TOOL [COPIES | COUNT ARG...]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -108,11 +109,16 @@ bool run_test(const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc == 4) {
-    std::fputs("usage: process_floor AT_ONCE TOOL [COUNT ARG...]\n", stderr);
+  if (argc < 3) {
+    std::fputs("usage: process_floor AT_ONCE TOOL [COPIES | COUNT ARG...]\n", stderr);
     return 2;
   }
-  if (argc > 4) {
+  if (argc == 4) {
+    const std::vector<std::vector<Run>> nine = tests;
+    for (unsigned long copy = 1; copy < std::strtoul(argv[3], nullptr, 10); ++copy) {
+      tests.insert(tests.end(), nine.begin(), nine.end());
+    }
+  } else if (argc > 4) {
     const std::vector<Run> one{{std::vector<std::string>(argv + 4, argv + argc)}};
     tests.assign(std::strtoul(argv[3], nullptr, 10), one);
   }
