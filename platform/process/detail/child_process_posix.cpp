@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,14 +48,30 @@ Result<std::string> find_on_path(const std::string& name) {
   return IoError::with_message(IoErrorKind::NotFound, "program not found");
 }
 
-// The inherited environment with the overrides applied in order.
+// Whether `entry` ("NAME=value") has the name of one of `overrides`.
+bool overridden(std::string_view entry, std::span<const std::pair<std::string, std::string>> overrides) {
+  for (const auto& [name, value] : overrides) {
+    if (entry.size() > name.size() && entry[name.size()] == '=' && entry.starts_with(name)) return true;
+  }
+  return false;
+}
+
+// The inherited environment with the overrides applied in order: the
+// inherited entries that no override names, in their order, then each
+// override that no later one replaces. Made in one pass over each.
 std::vector<std::string> child_environment(const Command& command) {
+  const std::span<const std::pair<std::string, std::string>> overrides = command.env;
+  std::size_t inherited = 0;
+  while (environ[inherited] != nullptr) ++inherited;
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  for (const auto& [name, value] : command.env) {
-    std::string prefix = name + "=";
-    std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
-    env.push_back(prefix + value);
+  env.reserve(inherited + overrides.size());
+  for (std::size_t i = 0; i < inherited; ++i) {
+    if (!overridden(environ[i], overrides)) env.emplace_back(environ[i]);
+  }
+  for (std::size_t i = 0; i < overrides.size(); ++i) {
+    const auto& [name, value] = overrides[i];
+    if (overridden(name + "=", overrides.subspan(i + 1))) continue;
+    env.push_back(name + "=" + value);
   }
   return env;
 }
