@@ -56,25 +56,33 @@ bool overridden(std::string_view entry, std::span<const std::pair<std::string, s
   return false;
 }
 
-// The inherited environment with the overrides applied in order: the
-// inherited entries that no override names, in their order, then each
-// override that no later one replaces. Made in one pass over each.
-std::vector<std::string> child_environment(const Command& command) {
-  const std::span<const std::pair<std::string, std::string>> overrides = command.env;
-  std::size_t inherited = 0;
-  while (environ[inherited] != nullptr) ++inherited;
-  std::vector<std::string> env;
-  env.reserve(inherited + overrides.size());
-  for (std::size_t i = 0; i < inherited; ++i) {
-    if (!overridden(environ[i], overrides)) env.emplace_back(environ[i]);
+// The child's environment: the inherited entries that no override names,
+// in their order, then each override that no later one replaces. The
+// inherited entries are handed on as `environ` holds them (the C library
+// never frees them); only the overrides are made.
+struct ChildEnvironment {
+  std::vector<char*> inherited;
+  std::vector<std::string> set;
+
+  explicit ChildEnvironment(const Command& command) {
+    const std::span<const std::pair<std::string, std::string>> overrides = command.env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (!overridden(*e, overrides)) inherited.push_back(*e);
+    }
+    for (std::size_t i = 0; i < overrides.size(); ++i) {
+      const auto& [name, value] = overrides[i];
+      if (!overridden(name + "=", overrides.subspan(i + 1))) set.push_back(name + "=" + value);
+    }
   }
-  for (std::size_t i = 0; i < overrides.size(); ++i) {
-    const auto& [name, value] = overrides[i];
-    if (overridden(name + "=", overrides.subspan(i + 1))) continue;
-    env.push_back(name + "=" + value);
+  // For posix_spawn, which never writes through them; ends with a null.
+  std::vector<char*> entries() {
+    std::vector<char*> out = inherited;
+    out.reserve(inherited.size() + set.size() + 1);
+    for (std::string& entry : set) out.push_back(entry.data());
+    out.push_back(nullptr);
+    return out;
   }
-  return env;
-}
+};
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
@@ -89,11 +97,11 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 struct SpawnImage {
   std::string program;
   std::vector<std::string> args;
-  std::vector<std::string> env;
+  ChildEnvironment env;
 };
 
 Result<SpawnImage> spawn_image(const Command& command) {
-  SpawnImage image{.program = command.program, .args = {command.program}, .env = child_environment(command)};
+  SpawnImage image{.program = command.program, .args = {command.program}, .env = ChildEnvironment(command)};
   if (command.search_path) {
     auto found = find_on_path(command.program);
     if (!found) return found.error();
@@ -211,7 +219,7 @@ Result<Child> Child::start(const Command& command, Handle in, Handle out, Handle
   auto image = spawn_image(command);
   if (!image) return image.error();
   std::vector<char*> argv = pointers(image.value().args);
-  std::vector<char*> envp = pointers(image.value().env);
+  std::vector<char*> envp = image.value().env.entries();
   SpawnSetup setup;
   if (int rc = setup.prepare(in, out, err, command.working_dir)) return IoError::os(rc);
 
