@@ -10,6 +10,7 @@ RUNNER_PUBLIC_FACE = [
     "runner/core/env_setting.hpp",
     "runner/core/env_snapshot.hpp",
     "runner/core/attachments.hpp",
+    "runner/core/made_message.hpp",
     "runner/core/options.hpp",
     "runner/core/run_failure.hpp",
     "runner/core/run_hooks.hpp",
