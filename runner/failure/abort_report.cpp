@@ -64,6 +64,8 @@ class HeaderPieces {
         column_(std::to_string(where.column)),
         pieces_{"\nthread '", name_, "' (", id_, ") panicked at ", where.file, ":", line_, ":", column_, ":\n",
                 message,      "\n"} {}
+  HeaderPieces(const HeaderPieces&) = delete;  // the pieces view its own strings
+  HeaderPieces& operator=(const HeaderPieces&) = delete;
   static constexpr std::size_t kMessage = 11;  // the message's place among the pieces
   std::span<const std::string_view> all() const { return pieces_; }
   std::span<const std::string_view> before_message() const { return all().first(kMessage); }
