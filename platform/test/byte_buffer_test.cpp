@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <span>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,29 @@ TEST(ByteBuffer, MovingHandsTheBytesOver) {
   EXPECT_EQ(from.view(), "");
   to = filled(10, 10);
   EXPECT_EQ(to.view(), "abcdefghij");
+}
+
+// Small buffers made and dropped on many threads at once, as the readers of
+// tool runs do: each starts empty and holds only its own bytes, whatever
+// memory an earlier one left.
+TEST(ByteBuffer, SmallBuffersOnManyThreadsHoldTheirOwnBytes) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &wrong] {
+      for (int round = 0; round < 200; ++round) {
+        platform::ByteBuffer buffer;
+        if (!buffer.empty() || buffer.view() != "") ++wrong;
+        const std::string bytes(static_cast<std::size_t>(1 + (t * 200 + round) % 5000), static_cast<char>('a' + t));
+        std::span<char> room = buffer.room(bytes.size());
+        std::memcpy(room.data(), bytes.data(), bytes.size());
+        buffer.commit(bytes.size());
+        if (buffer != bytes) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
