@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "base/result.hpp"
 #include "golden/golden_workflow.hpp"
 #include "golden/scenario_tests.hpp"
 #include "platform/console/output.hpp"

@@ -102,7 +102,6 @@ TEST_F(AbortReport, ReportOverTheBufferStaysWhole) { EXPECT_EXIT(child_ReportOve
 // what the test printed, and the span it gives holds exactly the message.
 // Without a capture buffer it writes nothing and gives nothing.
 void child_MadeMessageWritesTheSameBytesInPlace() {
-    unsetenv("JUX_BACKTRACE");
     const runner::MadeMessage made{kMessage.size(), [](std::string& out) { out += kMessage; }, "too large"};
     if (runner::write_abort_report(kWhere, made)) finish("a span", "none without a capture buffer");
     std::uint64_t id = 0;
