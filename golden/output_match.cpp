@@ -89,6 +89,10 @@ bool matches_golden(std::string_view golden_text, std::string_view actual_text) 
 // replacement), and what pairs with nothing is left out (a golden line) or
 // written as it is (an actual line).
 std::string keep_wildcards(std::string_view golden_text, std::string_view actual_text) {
+  // The alignment below scores pairings, and among equal scores it may pair
+  // an empty golden line with another line; a golden that matches as it
+  // stands is written back as it stands.
+  if (matches_golden(golden_text, actual_text)) return std::string(golden_text);
   const Lines golden = lines_of(golden_text);
   const Lines actual = lines_of(actual_text);
   const std::size_t g = golden.size(), a = actual.size();

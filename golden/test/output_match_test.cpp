@@ -90,6 +90,9 @@ TEST(KeepWildcards, Table) {
   } cases[] = {
       // A match is written back as the golden stands.
       {"took [..] ms\n...\nend\n", "took 5 ms\nx\ny\nend\n", "took [..] ms\n...\nend\n"},
+      // Also where "..." takes empty lines that an empty golden line could
+      // pair with (found by the fuzz target).
+      {"...\n\n\n...\n", "x\n\n\ny\n\n", "...\n\n\n...\n"},
       // Changed lines take the actual text; matched wildcard lines stay.
       {"took [..] ms\nold\n", "took 5 ms\nnew\n", "took [..] ms\nnew\n"},
       {"head\n...\ntail\n", "head\n1\n2\nnew tail\n", "head\n...\nnew tail\n"},
