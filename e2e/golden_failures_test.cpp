@@ -1,6 +1,8 @@
 // The golden suite's failure reports, whole, as a user sees them.
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 #include "e2e/golden_fixture.hpp"
@@ -168,6 +170,59 @@ TEST_F(GoldenFailures, GoldenThatIsNotARegularFile) {
   expect_failure(only("golden_setup"),
                  {"golden_setup", call_site(kSuite, "fail_test(golden::read_failure_text(path, content"),
                   "Failed to read " + golden_path("setup.exitcode") + ": it is not a regular file"});
+}
+
+// A golden larger than any output that could match it is never read whole:
+// under an address-space limit far below their size, 8 GiB sparse goldens
+// fail their tests at once, each saying how large it is; the actual outputs
+// are kept for CI all the same, and bless replaces them.
+TEST_F(GoldenFailures, GoldenLargerThanAnyMatchIsNotReadWhole) {
+  if (e2e::kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+  if (!std::filesystem::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no /usr/bin/prlimit";
+  const std::string exitcode = e2e::read_file(golden_path("setup.exitcode"));
+  const std::string stdout_bytes = e2e::read_file(golden_path("list_empty.stdout"));
+  for (const char* name : {"list_empty.stdout", "setup.exitcode"}) {
+    std::filesystem::resize_file(golden_path(name), std::uintmax_t{8} << 30);
+  }
+  hang_guard = std::chrono::seconds(60);
+  auto limited = [&](e2e::EnvChanges env) {
+    const auto start = std::chrono::steady_clock::now();
+    auto r = run_suite("/usr/bin/prlimit",
+                       {"--as=1073741824", e2e::golden_jux_fixture(), "--test-threads", "1", "--exact",
+                        "golden_list_empty", "golden_setup"},
+                       std::move(env));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    return r;
+  };
+  const auto r = limited({});
+  EXPECT_EQ(r.status, 101);
+  const std::string failures = failed_run(
+      {{"golden_list_empty", call_site(kSuite, "fail_test(golden::read_failure_text(path, bytes"),
+        "Failed to read " + golden_path("list_empty.stdout") +
+            ": it holds 8589934592 bytes, too many to match " + std::to_string(stdout_bytes.size()) +
+            " bytes of output"},
+       {"golden_setup", call_site(kSuite, "fail_test(golden::read_failure_text(path, content"),
+        "Failed to read " + golden_path("setup.exitcode") +
+            ": it holds 8589934592 bytes, more than the 4096 an exit-code file may hold"}});
+  EXPECT_EQ(e2e::scrub(r.out), failures);
+  EXPECT_EQ(r.err, "");
+
+  const std::string kept = (tmp() / "actual").string();
+  const auto noted = limited({{"JUX_ACTUAL_DIR", kept}, {"JUX_REVIEW", "1"}});
+  EXPECT_EQ(noted.status, 101);
+  EXPECT_EQ(e2e::scrub(noted.out),
+            failures + "review: standard input is not a terminal; 2 differing golden files not reviewed, nothing "
+                       "written\n\nwrote 2 actual outputs to " + kept + "\n\n");
+  EXPECT_EQ(e2e::read_file(kept + "/list_empty.stdout"), stdout_bytes);
+  EXPECT_EQ(e2e::read_file(kept + "/setup.exitcode"), "0\n");
+
+  const auto blessed = limited({{"JUX_BLESS", "1"}});
+  EXPECT_EQ(blessed.status, 0);
+  EXPECT_EQ(e2e::scrub(blessed.out), passed_run({"golden_list_empty", "golden_setup"}) + "blessed 2 golden files: " +
+                                          golden_path("list_empty.stdout") + ", " + golden_path("setup.exitcode") +
+                                          "\n\n");
+  EXPECT_EQ(e2e::read_file(golden_path("list_empty.stdout")), stdout_bytes);
+  EXPECT_EQ(e2e::read_file(golden_path("setup.exitcode")), exitcode);
 }
 
 // A tool that crashes is never blessed: its test fails, the golden stays.

@@ -31,8 +31,9 @@ base::Result<bool, BlessFailure> blessed(GoldenRun& run, const std::filesystem::
   auto golden = golden_target(path, run.suite().golden_dir);
   if (!golden) return write_failure(path, golden.error());
   const std::filesystem::path& target = golden.value();
-  auto bytes = platform::read_file(target);
-  if (!bytes && bytes.error().kind() != platform::IoErrorKind::NotFound) return false;
+  auto bytes = read_golden(target, check.limit);
+  // One past its limit cannot match, and is replaced unread.
+  if (!bytes && bytes.error().kind() != platform::IoErrorKind::NotFound && !past_limit(bytes.error())) return false;
   if (bytes && check.matches(bytes.value())) return true;
   if (auto written = platform::replace_file(target, check.rewrite(bytes ? &bytes.value() : nullptr)); !written) {
     return write_failure(path, written.error().display());
@@ -49,7 +50,7 @@ void note_comparison(GoldenRun& run, std::string_view golden_case, const std::fi
                      const GoldenCheck& check) {
   const bool review = run.settings().review;
   if (!run.settings().actual_dir && !review) return;
-  auto bytes = read_golden(path);
+  auto bytes = read_golden(path, check.limit);
   if (bytes && check.matches(bytes.value())) {
     if (review) run.drop_from_review(path);
     return;
@@ -78,7 +79,7 @@ base::Result<bool, BlessFailure> settle_golden(GoldenRun& run, const platform::C
   if (runner::run_ending()) return false;
   if (const auto crash = platform::crash_description(out.status)) {
     if (!run.settings().bless) return false;
-    auto golden = read_golden(path);
+    auto golden = read_golden(path, check.limit);
     if (golden && check.matches(golden.value())) return false;  // a crash written down by hand compares as it is
     return base::Failed<BlessFailure>{{"Failed to bless " + text::display_path(path) + ": the tool ended by " +
                                        *crash + ", and a crash is never blessed; nothing was written"}};
@@ -98,7 +99,7 @@ base::Result<bool, BlessFailure> settle_exit_code(GoldenRun& run, std::string_vi
   const std::string actual_bytes = std::to_string(actual) + "\n";
   return settle_golden(run, out, golden_case, path, true,
                        {[&](std::string_view bytes) { return holds_exit_code(bytes, actual); },
-                        [&](const std::string*) { return actual_bytes; }});
+                        [&](const std::string*) { return actual_bytes; }, exit_code_limit()});
 }
 
 base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view golden_case,
@@ -107,7 +108,7 @@ base::Result<bool, BlessFailure> settle_stdout(GoldenRun& run, std::string_view 
   const std::string_view actual = out.stdout_bytes.view();
   return settle_golden(run, out, golden_case, path, false,
                        {[&](std::string_view bytes) { return bytes == actual; },
-                        [&](const std::string*) { return std::string(actual); }});
+                        [&](const std::string*) { return std::string(actual); }, output_limit(actual.size())});
 }
 
 std::optional<Explanation> explain_stdout(const GoldenRun& run, std::string_view golden_case,

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "golden/golden_files.hpp"
 #include "golden/golden_run.hpp"
 #include "platform/process/command.hpp"
 #include "runner/core/text_marks.hpp"
@@ -26,11 +27,13 @@ struct BlessFailure {
 
 // How one golden file is judged, and what bless writes in its place: the
 // actual value as it reads in a golden, which may depend on the golden it
-// replaces (null when that is missing or unreadable). Review and actual
-// outputs take the same bytes.
+// replaces (null when that is missing, unreadable or past `limit`). Review
+// and actual outputs take the same bytes. Only as much of the golden is
+// read as `limit` allows.
 struct GoldenCheck {
   std::function<bool(std::string_view golden)> matches;
   std::function<std::string(const std::string* old_golden)> rewrite;
+  GoldenLimit limit;
 };
 
 // True when the comparison of the golden file at `path` (noted as read by

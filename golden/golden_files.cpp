@@ -1,7 +1,9 @@
 #include "golden/golden_files.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "golden/output_match.hpp"
 #include "platform/files/file_io.hpp"
 #include "platform/files/path_kind.hpp"
 #include "text/debug_form.hpp"
@@ -43,7 +45,25 @@ std::string_view trim_white_space(std::string_view utf8) {
   return utf8;
 }
 
-platform::Result<std::string> read_golden(const std::filesystem::path& path) {
+GoldenLimit exit_code_limit() {
+  return {kExitCodeGoldenBytes, std::nullopt,
+          "more than the " + std::to_string(kExitCodeGoldenBytes) + " an exit-code file may hold"};
+}
+
+GoldenLimit output_limit(std::size_t actual_size) {
+  return {std::max(actual_size, kGoldenShownWhole), std::nullopt,
+          "too many to match " + std::to_string(actual_size) + " bytes of output"};
+}
+
+GoldenLimit text_output_limit(std::string_view actual) {
+  GoldenLimit limit = output_limit(actual.size());
+  limit.weight_up_to = actual.size() + 1;
+  return limit;
+}
+
+bool past_limit(const platform::IoError& error) { return error.kind() == platform::IoErrorKind::FileTooLarge; }
+
+platform::Result<std::string> read_golden(const std::filesystem::path& path, const GoldenLimit& limit) {
   // Looked at before it is opened: a FIFO would wait for a writer for ever,
   // and a device can be read without end.
   auto kind = platform::target_kind(path);
@@ -51,11 +71,21 @@ platform::Result<std::string> read_golden(const std::filesystem::path& path) {
   if (kind.value() != platform::PathKind::Regular && kind.value() != platform::PathKind::Missing) {
     return platform::IoError::with_message(platform::IoErrorKind::InvalidInput, "it is not a regular file");
   }
-  return platform::read_file(path);
+  GoldenWeight weight;
+  auto read = platform::read_file_while(path, limit.whole_up_to, [&](std::uint64_t size, std::string_view bytes) {
+    if (size <= limit.whole_up_to && bytes.size() <= limit.whole_up_to) return true;
+    return limit.weight_up_to && weight.weigh(bytes) <= *limit.weight_up_to;
+  });
+  if (!read) return read.error();
+  if (!read.value().whole) {
+    return platform::IoError::wrapped_text(platform::IoErrorKind::FileTooLarge,
+                                           "it holds " + std::to_string(read.value().size) + " bytes, " + limit.past);
+  }
+  return std::move(read.value().bytes);
 }
 
-platform::Result<std::string> read_golden_text(const std::filesystem::path& path) {
-  auto bytes = read_golden(path);
+platform::Result<std::string> read_golden_text(const std::filesystem::path& path, const GoldenLimit& limit) {
+  auto bytes = read_golden(path, limit);
   if (bytes && !text::is_valid_utf8(bytes.value())) {
     return platform::IoError::with_message(platform::IoErrorKind::InvalidData, "stream did not contain valid UTF-8");
   }

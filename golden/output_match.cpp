@@ -1,5 +1,6 @@
 #include "golden/output_match.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -147,6 +148,28 @@ std::string keep_wildcards(std::string_view golden_text, std::string_view actual
     }
   }
   return out;
+}
+
+std::size_t GoldenWeight::weigh(std::string_view golden) {
+  for (;;) {
+    const std::size_t end = std::min(golden.find('\n', scanned_), golden.size());
+    const std::string_view line = golden.substr(line_start_, end - line_start_);
+    std::size_t at = scanned_ - line_start_, counted_to = at;
+    for (; (at = line.find(kAnyText, at)) != std::string_view::npos; counted_to = at += kAnyText.size()) ++wildcards_;
+    if (end == golden.size()) {
+      // More may follow: a "[..]" whose first three bytes end the line so
+      // far, a carriage return before a line feed, or a short start that
+      // grows into "...".
+      scanned_ = line_start_ + std::max(counted_to, line.size() < 3 ? 0 : line.size() - 3);
+      const std::size_t text = line.size() - kAnyText.size() * wildcards_;
+      return lines_ + (line.size() > 4 ? (text > 4 ? text - 4 : 0) + 1 : 0);
+    }
+    std::string_view whole = line;
+    if (whole.ends_with('\r')) whole.remove_suffix(1);
+    if (whole != kAnyLines) lines_ += whole.size() - kAnyText.size() * wildcards_ + 1;
+    line_start_ = scanned_ = end + 1;
+    wildcards_ = 0;
+  }
 }
 
 }  // namespace golden

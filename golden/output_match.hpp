@@ -23,4 +23,22 @@ std::string keep_wildcards(std::string_view golden, std::string_view actual);
 
 inline constexpr std::size_t kMaxPairedCells = std::size_t{1} << 22;
 
+// The least room a golden needs in an actual text it matches: each line
+// but "..." takes an actual line of its own, at least as long as its text
+// less its "[..]", and the line's end; so a golden weighing more than the
+// actual text's size plus one cannot match it. Weighed as read, before a
+// carriage return ahead of a line feed is dropped, and as it grows: each
+// call takes a longer start of the same golden, weighs only what is new and
+// gives the least weight of any golden that begins so.
+class GoldenWeight {
+ public:
+  std::size_t weigh(std::string_view golden_start);
+
+ private:
+  std::size_t line_start_ = 0;  // where the line being weighed begins
+  std::size_t scanned_ = 0;     // up to here in it its "[..]" are counted
+  std::size_t wildcards_ = 0;   // its "[..]" counted so far
+  std::size_t lines_ = 0;       // the weight of the whole lines before it
+};
+
 }  // namespace golden

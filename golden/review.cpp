@@ -37,10 +37,16 @@ std::string plural(std::size_t count, std::string_view one, std::string_view man
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// Why a golden file that could not be read is not shown.
+std::string unread(const platform::IoError& error) {
+  if (error.kind() == platform::IoErrorKind::NotFound) return "missing";
+  return past_limit(error) ? "too large" : "unreadable";
+}
+
 // What the golden exit-code file says, as the comparison read it.
 std::string golden_exit_code_text(const std::filesystem::path& path) {
-  auto bytes = read_golden(path);
-  if (!bytes) return bytes.error().kind() == platform::IoErrorKind::NotFound ? "missing" : "unreadable";
+  auto bytes = read_golden(path, exit_code_limit());
+  if (!bytes) return unread(bytes.error());
   if (!text::is_valid_utf8(bytes.value())) return "not a number";
   auto code = parse_exit_code(bytes.value());
   return code ? std::to_string(code.value()) : "not a number";
@@ -50,16 +56,15 @@ std::string golden_exit_code_text(const std::filesystem::path& path) {
 // for an exit code. Nothing when the file now holds the actual value.
 std::optional<std::string> difference(const ReviewItem& item) {
   if (item.exit_code) {
-    if (auto bytes = read_golden(item.path); bytes && bytes.value() == item.actual) return std::nullopt;
+    if (auto bytes = read_golden(item.path, exit_code_limit()); bytes && bytes.value() == item.actual) return std::nullopt;
     std::string_view actual = item.actual;
     actual.remove_suffix(1);  // the line feed
     return "exit code: golden " + golden_exit_code_text(item.path) + ", actual " + std::string(actual) + "\n";
   }
-  auto bytes = read_golden(item.path);
+  auto bytes = read_golden(item.path, output_limit(item.actual.size()));
   const std::string golden = bytes ? std::move(bytes).value() : std::string();
   if (bytes && golden == item.actual) return std::nullopt;
-  std::string shown = bytes ? std::string() : "(the golden file is " + std::string(
-      bytes.error().kind() == platform::IoErrorKind::NotFound ? "missing" : "unreadable") + ")\n";
+  std::string shown = bytes ? std::string() : "(the golden file is " + unread(bytes.error()) + ")\n";
   return shown + text::unified_diff(golden, item.actual, text::display_path(item.path), "actual");
 }
 

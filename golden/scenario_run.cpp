@@ -72,7 +72,7 @@ class ScenarioBody {
   }
 
   Scenario read() const {
-    auto text = read_golden(file_.path);
+    auto text = platform::read_regular_file(file_.path);
     if (!text) fail({}, read_failure_text(file_.path, text.error()));
     auto scenario = read_scenario(text.value());
     if (!scenario) {
@@ -137,10 +137,10 @@ class ScenarioBody {
     const std::string actual_bytes = std::to_string(actual) + "\n";
     auto settled = settle_golden(run_, out, golden_case(step), path, true,
                                  {[&](std::string_view bytes) { return holds_exit_code(bytes, actual); },
-                                  [&](const std::string*) { return actual_bytes; }});
+                                  [&](const std::string*) { return actual_bytes; }, exit_code_limit()});
     if (!settled) fail(step.header, settled.error().message);
     if (settled.value()) return;
-    const std::string golden = read_or_fail(step, out, path, true);
+    const std::string golden = read_or_fail(step, out, path, true, exit_code_limit());
     auto expected = parse_exit_code(golden);
     if (!expected) fail(step.header, "run " + step.id + ": " + text::display_path(path) + " holds no exit code: " + expected.error().debug());
     if (expected.value() == actual) return;
@@ -152,10 +152,10 @@ class ScenarioBody {
          stderr_shown(step, out));
   }
 
-  // The golden's bytes; a missing one fails with how to make it.
+  // The golden's bytes within `limit`; a missing one fails with how to make it.
   std::string read_or_fail(const ScenarioRun& step, const platform::CapturedRun& out, const std::filesystem::path& path,
-                           bool text) const {
-    auto bytes = text ? read_golden_text(path) : read_golden(path);
+                           bool text, const GoldenLimit& limit) const {
+    auto bytes = text ? read_golden_text(path, limit) : read_golden(path, limit);
     if (bytes) return std::move(bytes).value();
     if (bytes.error().kind() == platform::IoErrorKind::NotFound) {
       fail(step.header, "run " + step.id + ": the golden file " + text::display_path(path) +
@@ -173,10 +173,11 @@ class ScenarioBody {
     auto matches = [&](std::string_view golden) {
       return step.binary ? golden == actual : matches_golden(judged(golden), actual);
     };
-    auto settled = settle_golden(run_, out, golden_case(step), path, false, {matches, rewrite});
+    const GoldenLimit limit = step.binary ? output_limit(actual.size()) : text_output_limit(actual);
+    auto settled = settle_golden(run_, out, golden_case(step), path, false, {matches, rewrite, limit});
     if (!settled) fail(step.header, settled.error().message);
     if (settled.value()) return;
-    const std::string golden = read_or_fail(step, out, path, false);
+    const std::string golden = read_or_fail(step, out, path, false, limit);
     if (matches(golden)) return;
     const std::string expected = judged(golden);
     Explanation diff = line_diff(path, expected, rewrite(&golden));

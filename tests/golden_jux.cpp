@@ -64,14 +64,14 @@ class Steps {
 
   std::int32_t golden_exit_code() {
     const std::filesystem::path path = run_.golden_file(case_, ".exitcode");
-    auto content = golden::read_golden_text(path);
+    auto content = golden::read_golden_text(path, golden::exit_code_limit());
     if (!content) fail_test(golden::read_failure_text(path, content.error()));
     return require_ok(golden::parse_exit_code(content.value()));
   }
 
-  std::string golden_stdout() {
+  std::string golden_stdout(std::size_t actual_size) {
     const std::filesystem::path path = run_.golden_file(case_, ".stdout");
-    auto bytes = golden::read_golden(path);
+    auto bytes = golden::read_golden(path, golden::output_limit(actual_size));
     if (!bytes) fail_test(golden::read_failure_text(path, bytes.error()));
     return std::move(bytes).value();
   }
@@ -90,7 +90,7 @@ class Steps {
     if (!settled) fail_test(settled.error().message);
     if (settled.value()) return;
     const std::string_view actual = out.stdout_bytes.view();
-    const std::string expected = golden_stdout();
+    const std::string expected = golden_stdout(actual.size());
     const golden::GoldenSide side(run_, case_, ".stdout", out);
     std::optional<golden::Explanation> diff = golden::explain_stdout(run_, case_, expected, actual);
     if (diff) check_equal_explained(actual, expected, diff->text, diff->marks, side, loc);

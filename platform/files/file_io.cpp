@@ -2,7 +2,9 @@
 // system's half in detail/file_io_os.hpp.
 #include "platform/files/file_io.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -46,17 +48,33 @@ Status write_opened(const std::filesystem::path& path, OpenFor use, std::string_
   return write_all(file.value().get(), bytes);
 }
 
-// Every byte of the open file, read to its end.
-Result<std::string> read_opened(const Handle& file) {
-  std::string bytes;
-  bytes.reserve(file_size_hint(file.get()));
+// The open file read a block at a time while `wanted` holds, room made for
+// up to `reserve` bytes.
+template <class Wanted>
+Result<FileStart> read_opened_while(const Handle& file, std::size_t reserve, const Wanted& wanted) {
+  FileStart start;
+  start.size = file_size_hint(file.get());
+  start.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(start.size, reserve)));
   char buffer[64 * 1024];
-  while (true) {
+  while (wanted(start.size, start.bytes)) {
     auto n = read_some(file.get(), buffer);
     if (!n) return n.error();
-    if (n.value() == 0) return bytes;
-    bytes.append(buffer, n.value());
+    if (n.value() == 0) {
+      start.whole = true;
+      start.size = start.bytes.size();
+      return start;
+    }
+    start.bytes.append(buffer, n.value());
   }
+  start.size = std::max<std::uint64_t>(start.size, start.bytes.size());
+  return start;
+}
+
+// Every byte of the open file, read to its end.
+Result<std::string> read_opened(const Handle& file) {
+  auto read = read_opened_while(file, SIZE_MAX, [](std::uint64_t, std::string_view) { return true; });
+  if (!read) return read.error();
+  return std::move(read.value().bytes);
 }
 
 }  // namespace
@@ -65,6 +83,13 @@ Result<std::string> read_file(const std::filesystem::path& path) {
   auto opened = open_file(path, OpenFor::Read);
   if (!opened) return opened.error();
   return read_opened(opened.value());
+}
+
+Result<FileStart> read_file_while(const std::filesystem::path& path, std::size_t reserve,
+                                  const std::function<bool(std::uint64_t size, std::string_view bytes)>& wanted) {
+  auto opened = open_file(path, OpenFor::Read);
+  if (!opened) return opened.error();
+  return read_opened_while(opened.value(), reserve, wanted);
 }
 
 Result<std::string> read_regular_file(const std::filesystem::path& path) {

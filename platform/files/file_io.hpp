@@ -1,7 +1,10 @@
 #pragma once
 // Whole-file reads and writes, with the OS's own errors.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,19 @@ Result<std::string> read_file(const std::filesystem::path& path);
 // a regular file". On POSIX the file is opened once and looked at through
 // that descriptor, in fewer system calls than a look and a read.
 Result<std::string> read_regular_file(const std::filesystem::path& path);
+// The first bytes of a file, or all of them.
+struct FileStart {
+  std::string bytes;
+  bool whole = false;      // every byte of the file
+  std::uint64_t size = 0;  // the file's size as far as it is known: at least the bytes read
+};
+// Reads a file a block at a time for as long as `wanted` holds of its size
+// (as the system gave it when the file was opened; 0 when it gave none) and
+// of the bytes read so far, so that a file too large to be of use is never
+// held whole. Room for the bytes is made first, up to the size and no more
+// than `reserve`.
+Result<FileStart> read_file_while(const std::filesystem::path& path, std::size_t reserve,
+                                  const std::function<bool(std::uint64_t size, std::string_view bytes)>& wanted);
 // Creates or truncates the file and writes every byte, resuming after
 // interrupted or partial writes.
 Status write_file(const std::filesystem::path& path, std::string_view bytes);
