@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <set>
 #include <thread>
 
@@ -381,6 +382,47 @@ TEST_F(Scenarios, ReviewActualOutputsAndUnusedGoldens) {
   EXPECT_NE(unused.out.find("2 unused golden files: " + golden_path("seen.2.stdout") + ", " + golden_path("seen.home") + "\n"),
             std::string::npos)
       << unused.out;
+}
+
+// A golden larger than any output that could match it, wildcards and all,
+// is never read whole: under an address-space limit far below their size,
+// 8 GiB sparse goldens of an output and of an exit code fail their runs at
+// once, and bless replaces them.
+TEST_F(Scenarios, GoldensLargerThanAnyMatchAreNotReadWhole) {
+  if (e2e::kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+  if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no /usr/bin/prlimit";
+  scenario("big", "[[run]]\nargs = [\"a\"]\nid = \"a\"\ncompare = [\"stdout\"]\n"
+                  "[[run]]\nargs = [\"b\"]\nid = \"b\"\ncompare = [\"exitcode\"]\n");
+  const std::string output = "args:a\npwd:[HOME]\nhome:[HOME]\nvar:unset\n";
+  auto sparse = [&](const std::string& name) {
+    golden(name, "");
+    fs::resize_file(golden_dir() / name, std::uintmax_t{8} << 30);
+  };
+  hang_guard = std::chrono::seconds(60);
+  auto limited = [&](e2e::EnvChanges env) {
+    return run_suite("/usr/bin/prlimit", {"--as=1073741824", e2e::golden_jux_fixture(), "golden_big"}, std::move(env));
+  };
+  sparse("big.a.stdout");
+  sparse("big.b.exitcode");
+  auto r = limited({});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find("panicked at tests/golden/jux/big.toml:1:1:\nFailed to read " + golden_path("big.a.stdout") +
+                       ": it holds 8589934592 bytes, too many to match " + std::to_string(output.size()) +
+                       " bytes of output\n"),
+            std::string::npos)
+      << r.out;
+  golden("big.a.stdout", output);
+  r = limited({});
+  EXPECT_NE(r.out.find("panicked at tests/golden/jux/big.toml:5:1:\nFailed to read " + golden_path("big.b.exitcode") +
+                       ": it holds 8589934592 bytes, more than the 4096 an exit-code file may hold\n"),
+            std::string::npos)
+      << r.out;
+
+  sparse("big.a.stdout");
+  r = limited(kBless);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(golden_bytes("big.a.stdout"), output);
+  EXPECT_EQ(golden_bytes("big.b.exitcode"), "0\n");
 }
 
 // Retries, shards and the tool's time limit treat a scenario as one of the nine.

@@ -114,4 +114,41 @@ TEST(KeepWildcards, TooLargeToPairIsTheActualText) {
   EXPECT_EQ(keep_wildcards(golden, actual), actual);
 }
 
+// The weight of a golden's start is the least of any golden that begins so:
+// at most the room it takes in an output it matches, and the same whether it
+// was read in one piece or one byte at a time.
+TEST(GoldenWeight, NeverMoreThanAMatchTakesAndTheSameHoweverRead) {
+  struct Case {
+    std::string golden, actual;
+  } cases[] = {
+      {"a\nb\n", "a\nb\n"},
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"took [..] ms\n", "took  ms\n"},
+      {"[..][..][..]\n[..]\n", "\n\n"},
+      {"a[..]b[..]c\n", "a1b2b3c\n"},
+      {"start\n...\n...\r\n...\nend", "start\nend"},
+      {"...\n...\n...\n", ""},
+      {"...", ""},
+      {"long line [..]", "long line "},
+      {"[HOME]/x\n", "[HOME]/x\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(matches_golden(golden::drop_carriage_returns(c.golden), c.actual)) << c.golden;
+    golden::GoldenWeight grown;
+    for (std::size_t n = 0; n <= c.golden.size(); ++n) {
+      const std::string_view start = std::string_view(c.golden).substr(0, n);
+      const std::size_t weight = grown.weigh(start);
+      EXPECT_LE(weight, c.actual.size() + 1) << c.golden << " at " << n;
+      EXPECT_EQ(golden::GoldenWeight().weigh(start), weight) << c.golden << " at " << n;
+    }
+  }
+}
+
+TEST(GoldenWeight, TextBeyondTheOutputWeighsMore) {
+  EXPECT_EQ(golden::GoldenWeight().weigh("hello\nworld\n"), 12u);
+  EXPECT_EQ(golden::GoldenWeight().weigh("a [..] b\n...\n"), 5u);
+  EXPECT_EQ(golden::GoldenWeight().weigh(std::string(100, '\0')), 97u);  // one line, not ended yet
+  EXPECT_EQ(golden::GoldenWeight().weigh("...\r"), 0u);              // may yet be "..."
+}
+
 }  // namespace
