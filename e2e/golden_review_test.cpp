@@ -3,6 +3,7 @@
 // summary. Anywhere else nothing is asked and nothing written.
 #include <unistd.h>
 
+#include <cstdint>
 #include <random>
 
 #include "e2e/golden_fixture.hpp"
@@ -117,6 +118,29 @@ TEST_F(GoldenReview, AnswersOnATerminalAcceptSkipAndQuit) {
   EXPECT_NE(next.out.find("test golden_cleanup_session_empty ... ok"), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("test golden_list_empty ... FAILED"), std::string::npos) << next.out;
   EXPECT_NE(next.out.find("test golden_setup ... FAILED"), std::string::npos) << next.out;
+}
+
+// Goldens too large to match are shown as such, never read whole (under an
+// address-space limit far below their size), and accepted like any other.
+TEST_F(GoldenReview, GoldensTooLargeToMatchAreNotShown) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  if (e2e::kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+  for (const char* name : {"list_empty.stdout", "setup.exitcode"}) {
+    fs::resize_file(golden_path(name), std::uintmax_t{8} << 30);
+  }
+  const auto r = on_terminal({"/usr/bin/prlimit", "--as=1073741824", e2e::golden_jux_fixture(), "--test-threads", "1",
+                              "golden_list_empty", "golden_setup"},
+                             {"1:a", "2:a"}, {{"TMPDIR", tmp().string()}});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("review 1 of 2: list_empty, " + golden_path("list_empty.stdout").string() +
+                       "\n(the golden file is too large)\n--- " + golden_path("list_empty.stdout").string() +
+                       "\n+++ actual\n@@ -0,0 +1 @@\n+listeners: 0\n" + kQuestion + "accept\n\nreview 2 of 2: setup, " +
+                       golden_path("setup.exitcode").string() + "\nexit code: golden too large, actual 0\n" + kQuestion +
+                       "accept\n\nreview: 2 accepted, 0 skipped\n\nstatus=101\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(e2e::read_file(golden_path("list_empty.stdout")), "listeners: 0\n");
+  EXPECT_EQ(e2e::read_file(golden_path("setup.exitcode")), "0\n");
 }
 
 // Ctrl-D quits as "q" does, at any question.
