@@ -49,12 +49,12 @@ Status write_opened(const std::filesystem::path& path, OpenFor use, std::string_
 }
 
 // The open file read a block at a time while `wanted` holds, room made for
-// up to `reserve` bytes.
+// it first when it is no larger than `reserve`.
 template <class Wanted>
 Result<FileStart> read_opened_while(const Handle& file, std::size_t reserve, const Wanted& wanted) {
   FileStart start;
   start.size = file_size_hint(file.get());
-  start.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(start.size, reserve)));
+  if (start.size <= reserve) start.bytes.reserve(static_cast<std::size_t>(start.size));
   char buffer[64 * 1024];
   while (wanted(start.size, start.bytes)) {
     auto n = read_some(file.get(), buffer);

@@ -28,8 +28,8 @@ struct FileStart {
 // Reads a file a block at a time for as long as `wanted` holds of its size
 // (as the system gave it when the file was opened; 0 when it gave none) and
 // of the bytes read so far, so that a file too large to be of use is never
-// held whole. Room for the bytes is made first, up to the size and no more
-// than `reserve`.
+// held whole. Room for the whole file is made first when its size is at
+// most `reserve`.
 Result<FileStart> read_file_while(const std::filesystem::path& path, std::size_t reserve,
                                   const std::function<bool(std::uint64_t size, std::string_view bytes)>& wanted);
 // Creates or truncates the file and writes every byte, resuming after
