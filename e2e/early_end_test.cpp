@@ -151,5 +151,28 @@ TEST_F(EarlyEnd, FailFastDuringABlessWritesNothing) {
   nothing_left();
 }
 
+// The report goes to a file under a file-size limit: the write that crosses
+// it fails as a write to a full disk would (no death by SIGXFSZ), and the run
+// ends with that error, its tools and homes gone. The JSON report's line of
+// the failed test holds its output, which crosses the limit; the tools' own
+// notes stay below it.
+TEST_F(EarlyEnd, FileSizeLimitEndsTheRunLikeAFullDisk) {
+  default_tool("case \"$1\" in\n"
+               "list) read go < '" + (notes() / "go").string() + "'; head -c 6000 /dev/zero | tr '\\0' x ;;\n"
+               "*) sleep 1000 & " + note_pids("$$ $!") + "  wait ;;\n"
+               "esac\n");
+  launcher = {"/usr/bin/prlimit", "--fsize=4096"};
+  std::vector<std::string> args = three_tests;
+  args.insert(args.end(), {"-Z", "unstable-options", "--format", "json"});
+  start(args, {{"JUX_TEST_UNSTABLE", "1"}});
+  ASSERT_TRUE(hanging());
+  go();
+  EXPECT_EQ(status(), 101);
+  EXPECT_EQ(fs::file_size(out_file()), 4096u);
+  EXPECT_EQ(e2e::read_file(err_file()),
+            "error: io error when running tests: Os { code: 27, kind: FileTooLarge, message: \"File too large\" }\n");
+  nothing_left();
+}
+
 }  // namespace
 }  // namespace golden_e2e

@@ -28,13 +28,19 @@ e2e::ProcessResult GoldenSuite::suite(std::vector<std::string> args, e2e::EnvCha
 e2e::ProcessResult GoldenSuite::run_suite(const std::string& program, std::vector<std::string> args,
                                             e2e::EnvChanges env) {
   env.emplace("TMPDIR", tmp().string());
+  if (!launcher.empty()) {
+    args.insert(args.begin(), program);
+    args.insert(args.begin(), launcher.begin() + 1, launcher.end());
+    return e2e::run({.program = launcher[0], .args = std::move(args), .env = std::move(env), .hang_guard = hang_guard});
+  }
   return e2e::run({.program = program, .args = std::move(args), .env = std::move(env), .hang_guard = hang_guard});
 }
 
 pid_t GoldenSuite::start_suite(const std::vector<std::string>& args, e2e::EnvChanges env, int stdout_fd) {
   env.emplace("TMPDIR", tmp().string());
   std::vector<std::string> environment = test_support::hermetic_environment(env);
-  std::vector<std::string> argv{e2e::golden_jux_fixture()};
+  std::vector<std::string> argv = launcher;
+  argv.push_back(e2e::golden_jux_fixture());
   argv.insert(argv.end(), args.begin(), args.end());
   auto pointers = [](std::vector<std::string>& strings) {
     std::vector<char*> out;

@@ -38,6 +38,10 @@ class GoldenSuite : public ::testing::Test {
   std::filesystem::path err_file() const { return notes() / "err"; }
   // A run of suite() still going after this long is killed and marked hung.
   std::optional<std::chrono::seconds> hang_guard;
+  // A program and its arguments that suite(), run_suite() and start_suite()
+  // start the suite through, such as {"/usr/bin/prlimit", "--nofile=9"};
+  // it must exec the suite in its own place.
+  std::vector<std::string> launcher;
 
   // Replaces a golden file of the fixture tree (`name` as "setup.exitcode").
   void golden(std::string_view name, std::string_view bytes);

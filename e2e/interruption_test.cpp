@@ -1,4 +1,4 @@
-// An interrupt, terminate or hang-up signal while tools hang: the run ends
+// An interrupt, terminate, hang-up or quit signal while tools hang: the run ends
 // their process trees (also what they left running, in their group or in a
 // session of its own), removes the sandbox homes and every temporary file,
 // says so on standard error and dies of the signal.
@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,10 +97,14 @@ class Interruption : public GoldenSuite {
   }
 };
 
+// SIGQUIT (Ctrl-\\) too: the run then ends by its default action, a core
+// dump where the limit allows one (none here).
 TEST_F(Interruption, EndsToolsRemovesHomesAndDiesOfTheSignal) {
+  const rlimit no_core{0, 0};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
   // Each tool leaves a child and waits for it: two processes per tree.
   default_tool("sleep 1000 &\n" + note_pids("$$ $!") + "wait\n");
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     const std::string what = strsignal(signal);
     forget_pids();
     pid_t run = start_suite({"--test-threads", "2", "--exact", "golden_stop_all", "golden_list_empty", "golden_setup"});

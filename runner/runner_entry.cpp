@@ -52,8 +52,9 @@ ExecutionSettings execution_settings(const RunOptions& options, const EnvSnapsho
 bool run_ending() { return run_end_begun(); }
 
 void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests, const RunHooks& hooks) {
-  // A closed standard output must be a write error of the report, not a death.
-  platform::ignore_broken_pipe();
+  // A closed standard output or a file-size limit must be a write error of
+  // the report, not a death.
+  platform::ignore_write_signals();
   // What tests print with capture off reaches the console byte for byte.
   platform::use_binary_stdio();
 

@@ -1,6 +1,6 @@
 #pragma once
-// Interruptions of the whole process: SIGINT, SIGTERM and SIGHUP on POSIX;
-// Ctrl-C, Ctrl-Break and closing the console on Windows.
+// Interruptions of the whole process: SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// on POSIX; Ctrl-C, Ctrl-Break and closing the console on Windows.
 
 #include <functional>
 

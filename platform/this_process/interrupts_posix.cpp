@@ -12,12 +12,14 @@ namespace {
 sigset_t interrupt_signals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
   return set;
 }
 
 // The watcher's whole life: the first signal, the caller's clean-up, then
-// the signal again with its default action, which ends the process.
+// the signal again with its default action, which ends the process (SIGQUIT's
+// with a core dump where the core limit allows one: it shows every other
+// thread where the quit found it).
 [[noreturn]] void watch(const sigset_t& set, const std::function<void()>& on_interrupt) {
   int signal = 0;
   while (::sigwait(&set, &signal) != 0) {

@@ -3,5 +3,8 @@
 #include <signal.h>
 
 namespace platform {
-void ignore_broken_pipe() { ::signal(SIGPIPE, SIG_IGN); }
+void ignore_write_signals() {
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
 }  // namespace platform
