@@ -1,3 +1,4 @@
+#include <new>
 #include <string>
 
 #include "platform/console/output.hpp"
@@ -51,7 +52,9 @@ ExecutionSettings execution_settings(const RunOptions& options, const EnvSnapsho
 
 bool run_ending() { return run_end_begun(); }
 
-void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests, const RunHooks& hooks) {
+// Memory that runs out anywhere on the main thread ends the run as an error
+// of the runner, after the clean-up of an interruption.
+void runner_entry(std::span<const std::string> args, std::span<const TestEntry> tests, const RunHooks& hooks) try {
   // A closed standard output or a file-size limit must be a write error of
   // the report, not a death.
   platform::ignore_write_signals();
@@ -114,6 +117,8 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
   }
   end_leftovers();
   if (!passed.value()) platform::exit_process(101);
+} catch (const std::bad_alloc&) {
+  end_run_out_of_memory();
 }
 
 }  // namespace runner

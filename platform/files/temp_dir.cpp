@@ -64,10 +64,10 @@ struct LiveDirs {
   std::recursive_mutex mutex;
   std::unordered_multiset<std::filesystem::path::string_type> paths;
 };
-LiveDirs& live_dirs() {
-  static auto* dirs = new LiveDirs;  // never destroyed: held until the process ends
-  return *dirs;
-}
+// Made before main and never destroyed: held until the process ends, and
+// there when memory has run out and the end of a run wants it.
+LiveDirs& g_live_dirs = *new LiveDirs;
+LiveDirs& live_dirs() { return g_live_dirs; }
 
 }  // namespace
 

@@ -10,10 +10,10 @@ struct LiveFiles {
   std::mutex mutex;
   std::unordered_set<std::filesystem::path::string_type> paths;
 };
-LiveFiles& live_files() {
-  static auto* files = new LiveFiles;  // never destroyed: held until the process ends
-  return *files;
-}
+// Made before main and never destroyed: held until the process ends, and
+// there when memory has run out and the end of a run wants it.
+LiveFiles& g_live_files = *new LiveFiles;
+LiveFiles& live_files() { return g_live_files; }
 
 }  // namespace
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -14,6 +18,7 @@
 #include "platform/process/descendants.hpp"
 #include "platform/process/started_programs.hpp"
 #include "platform/this_process/interrupts.hpp"
+#include "platform/this_process/process_exit.hpp"
 #include "runner/failure/abort_report.hpp"
 
 namespace runner {
@@ -24,20 +29,31 @@ std::atomic<std::size_t> g_finished{0};
 std::atomic<bool> g_interrupted{false};
 std::atomic<bool> g_ending{false};
 
+// What the end of a run uses is made before main and never destroyed: an
+// interruption may come at any time, and memory may have run out by then.
+
 // The interrupted report and its lock, held while it is set or written.
 struct InterruptedReportSlot {
   std::mutex mutex;
   InterruptedReport report;
 };
-InterruptedReportSlot& interrupted_report_slot() {
-  static auto* slot = new InterruptedReportSlot;  // never destroyed: an interruption may come at any time
-  return *slot;
-}
+InterruptedReportSlot& g_interrupted_report_slot = *new InterruptedReportSlot;
+InterruptedReportSlot& interrupted_report_slot() { return g_interrupted_report_slot; }
 
-std::timed_mutex& report_mutex() {
-  static auto* mutex = new std::timed_mutex;  // never destroyed: held until the process ends
-  return *mutex;
-}
+// Recursive: a thread that runs out of memory while it reports may end the
+// run itself.
+std::recursive_timed_mutex& g_report_mutex = *new std::recursive_timed_mutex;
+std::recursive_timed_mutex& report_mutex() { return g_report_mutex; }
+
+// Taken by the first way of ending the run that cannot wait for its end (an
+// interruption, memory that ran out) and never let go: a second one waits
+// for the first to end the process.
+std::mutex& g_end_claim = *new std::mutex;
+
+// Memory set aside for the clean-up of a run that ran out of it, given back
+// when that clean-up begins. Touched, so that it is really held.
+constexpr std::size_t kMemoryReserve = 256 * 1024;
+std::atomic<void*> g_reserve{nullptr};
 
 // A report write stuck on a full pipe must not keep the tools running: after
 // this long the clean-up goes ahead without the report lock.
@@ -56,12 +72,19 @@ void remove_files() {
   platform::remove_temp_files_for_good();
 }
 
-void end_run() {
+// The start of an end that cannot wait for the run's own: claimed once,
+// the report stopped, the terminal given back and the tools ended.
+void begin_end() {
+  g_end_claim.lock();
   begin_run_end();
   g_interrupted.store(true);
   (void)report_mutex().try_lock_for(kReportWait);  // kept: nothing more is reported
   platform::restore_terminal_input();  // a question after the summary may be waiting for a key
   end_programs();
+}
+
+void end_run() {
+  begin_end();
   const std::size_t planned = g_planned.load();
   const std::size_t finished = g_finished.load();
   // Between the two: what the report writes may need a temporary file
@@ -76,9 +99,32 @@ void end_run() {
   (void)platform::write_all(platform::Stream::Err, interrupted_line(planned, finished) + after);
 }
 
+std::terminate_handler g_previous_terminate = nullptr;
+
+// What leaves a thread that the runner does not guard (a thread of the
+// process layer, a function that may not throw): memory that ran out ends
+// the run as it does anywhere else.
+[[noreturn]] void end_on_terminate() {
+  if (std::exception_ptr thrown = std::current_exception()) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      end_run_out_of_memory();
+    } catch (...) {
+    }
+  }
+  if (g_previous_terminate != nullptr) g_previous_terminate();
+  std::abort();
+}
+
 }  // namespace
 
 void watch_interruptions() {
+  if (void* reserve = std::malloc(kMemoryReserve)) {
+    std::memset(reserve, 1, kMemoryReserve);
+    g_reserve.store(reserve);
+  }
+  g_previous_terminate = std::set_terminate(end_on_terminate);
   platform::adopt_orphaned_descendants();
   platform::watch_interrupts(end_run);
 }
@@ -86,6 +132,14 @@ void watch_interruptions() {
 void end_leftovers() {
   end_programs();
   remove_files();
+}
+
+void end_run_out_of_memory() {
+  std::free(g_reserve.exchange(nullptr));
+  begin_end();
+  remove_files();
+  (void)platform::write_all(platform::Stream::Err, "error: out of memory when running tests\n");
+  platform::exit_process(101);
 }
 
 void set_interrupted_report(InterruptedReport report) {
@@ -102,7 +156,7 @@ bool run_end_begun() { return g_ending.load(); }
 void note_tests_planned(std::size_t count) { g_planned.store(count); }
 void note_test_finished() { g_finished.fetch_add(1); }
 
-std::unique_lock<std::timed_mutex> hold_report() { return std::unique_lock(report_mutex()); }
+std::unique_lock<std::recursive_timed_mutex> hold_report() { return std::unique_lock(report_mutex()); }
 
 std::string interrupted_line(std::size_t planned, std::size_t finished) {
   std::size_t unfinished = planned - std::min(planned, finished);

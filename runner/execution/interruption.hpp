@@ -2,7 +2,9 @@
 // A console run that is interrupted ends cleanly: the tools still running
 // are ended, the sandbox homes still alive removed, and one line on standard
 // error says how many tests had not finished, before the process ends the
-// way the interruption would have ended it.
+// way the interruption would have ended it. A run that runs out of memory
+// where no test's failure can take it ends after the same clean-up, as an
+// error of the runner.
 
 #include <cstddef>
 #include <functional>
@@ -11,8 +13,9 @@
 
 namespace runner {
 
-// Starts watching; call it before the run's first thread starts. From then
-// on what the tools leave running when they end stays this process's to end.
+// Starts watching, for interruptions and for memory that runs out; call it
+// before the run's first thread starts. From then on what the tools leave
+// running when they end stays this process's to end.
 void watch_interruptions();
 
 // Ends what the run leaves behind, however it ends: the tools still running
@@ -20,7 +23,13 @@ void watch_interruptions();
 // there; none can be started afterwards. Just before the process ends.
 void end_leftovers();
 
-// Whether an interruption is ending the run; any thread.
+// Ends the run that ran out of memory outside any test's body: the clean-up
+// of an interruption, then "error: out of memory when running tests" on
+// standard error and status 101. Any thread; a run whose end has begun
+// already (an interruption) ends by that instead.
+[[noreturn]] void end_run_out_of_memory();
+
+// Whether an interruption (or memory that ran out) is ending the run; any thread.
 bool run_interrupted();
 
 // The run's end begins: its loop is done (all tests finished, or it stopped
@@ -34,7 +43,7 @@ void note_test_finished();
 
 // Held by the main thread while it hands one event to the report; an
 // interruption takes it for good, so that no report line follows its own.
-std::unique_lock<std::timed_mutex> hold_report();
+std::unique_lock<std::recursive_timed_mutex> hold_report();
 
 // What an interruption writes once the tools of the run are ended and
 // before its folders and temporary files go: a report of the run that says

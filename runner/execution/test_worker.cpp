@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,7 +100,9 @@ Try run_try(const BodySettings& settings, const SelectedTest& test, const Captur
 }
 }  // namespace
 
-void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer) {
+// Memory that runs out here, outside the body's guard, would leave the run
+// waiting for a result that never comes: it ends the run instead.
+void run_body(const BodySettings& settings, SelectedTest test, Results& results, const CaptureTarget& buffer) try {
   Try last = run_try(settings, test, buffer);
   std::vector<TestOutcome::EarlierTry> earlier;
   std::chrono::nanoseconds earlier_time{};
@@ -116,6 +119,8 @@ void run_body(const BodySettings& settings, SelectedTest test, Results& results,
   }
   results.push(FinishedTest{test.index, std::move(test.entry), std::move(last.outcome), last.exec_time,
                             std::move(last.captured), std::move(last.marks)});
+} catch (const std::bad_alloc&) {
+  end_run_out_of_memory();
 }
 
 base::Result<std::optional<platform::Thread>, RunnerStop> start_test(const BodySettings& settings, bool run_tests,

@@ -4,7 +4,8 @@
 //   SYNTH_PLAN   comma-separated behaviours, one test each, e.g.
 //                "pass,fail,print,sleep=200,throw,ignore"; the crashing
 //                ones (overflow, null, divzero, raise=<signal number>) end
-//                the process
+//                the process, and so does oomthread (memory that runs out
+//                on a thread of the body's own, where nothing catches it)
 //   SYNTH_TESTS  a number of tests instead, all "pass" (or random below)
 //   SYNTH_SEED   with SYNTH_TESTS: each test's behaviour drawn at random
 //
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -171,6 +173,13 @@ const Behaviour kBehaviours[] = {
        e.body = [name]() -> std::optional<std::string> {
          std::cout << "last words of " << name << "\n";
          std::terminate();
+       };
+     }},
+    {"oomthread",
+     [](TestEntry& e, unsigned) {
+       e.body = [] {
+         std::thread([] { throw std::bad_alloc(); }).join();
+         return std::optional<std::string>();
        };
      }},
     {"overflow", [](TestEntry& e, unsigned) { e.body = [] { return std::optional<std::string>(std::to_string(recurse(0))); }; }},

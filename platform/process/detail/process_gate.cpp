@@ -2,10 +2,10 @@
 
 namespace platform {
 namespace {
-std::shared_mutex& gate() {
-  static auto* mutex = new std::shared_mutex;  // never destroyed: held until _Exit
-  return *mutex;
-}
+// Made before main and never destroyed: held until _Exit, and there when
+// memory has run out and the end of a run closes it.
+std::shared_mutex& g_gate = *new std::shared_mutex;
+std::shared_mutex& gate() { return g_gate; }
 }  // namespace
 
 std::shared_lock<std::shared_mutex> hold_process_start() { return std::shared_lock(gate()); }
