@@ -115,8 +115,9 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
     end_leftovers();
     platform::exit_process(101);
   }
-  end_leftovers();
-  if (!passed.value()) platform::exit_process(101);
+  // A home that could not be removed fails the run, which said so last.
+  const bool nothing_left = end_leftovers();
+  if (!passed.value() || !nothing_left) platform::exit_process(101);
 } catch (const std::bad_alloc&) {
   end_run_out_of_memory();
 }

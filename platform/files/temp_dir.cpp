@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/files/detail/temp_dir_os.hpp"
+#include "platform/files/remove_tree.hpp"
 
 namespace platform {
 namespace {
@@ -57,9 +58,9 @@ IoError path_error(const std::filesystem::path& path, IoError err) {
   return IoError::wrapped(kind, std::make_shared<PathError>(path, std::move(err)));
 }
 
-// The directories whose TempDir still exists, each until its removal has
-// finished. A name freed by a removal may be made again before the first
-// owner has forgotten it, hence a multiset.
+// The directories not known to be gone: each from its creation until its
+// removal has succeeded. A name freed by a removal may be made again before
+// the first owner has forgotten it, hence a multiset.
 struct LiveDirs {
   std::recursive_mutex mutex;
   std::unordered_multiset<std::filesystem::path::string_type> paths;
@@ -69,7 +70,30 @@ struct LiveDirs {
 LiveDirs& g_live_dirs = *new LiveDirs;
 LiveDirs& live_dirs() { return g_live_dirs; }
 
+// A program that was writing into the directory may have added an entry
+// after its folder was emptied; another pass takes it.
+constexpr int kRemovalPasses = 3;
+// At the end of a run a thread may still be filling a home it is making.
+constexpr int kFinalRemovalPasses = 100;
+
+Status remove_in_passes(const std::filesystem::path& path, int passes = kRemovalPasses) {
+  Status removed;
+  for (int pass = 0; pass < passes; ++pass) {
+    removed = remove_tree(path);
+    if (removed) break;
+    // Any other failure would only meet itself again.
+    if (pass + 1 >= kRemovalPasses && removed.error().kind() != IoErrorKind::DirectoryNotEmpty) break;
+  }
+  return removed;
+}
+
 }  // namespace
+
+struct TempDir::State {
+  std::filesystem::path path;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Tenant>> tenants;
+};
 
 std::unique_lock<std::recursive_mutex> hold_temp_dirs() { return std::unique_lock(live_dirs().mutex); }
 
@@ -78,45 +102,63 @@ TempNameSource& thread_name_source() {
   return source;
 }
 
-TempDir::TempDir(std::filesystem::path path) : path_(std::move(path)) {
+TempDir::TempDir(std::filesystem::path path) : state_(std::make_unique<State>()) {
+  state_->path = std::move(path);
   auto lock = hold_temp_dirs();
-  live_dirs().paths.insert(path_.native());
+  live_dirs().paths.insert(state_->path.native());
 }
+
+TempDir::TempDir(TempDir&& other) noexcept = default;
 
 TempDir& TempDir::operator=(TempDir&& other) noexcept {
   if (this != &other) {
     remove();
-    path_ = std::move(other.path_);
-    other.path_.clear();
+    state_ = std::move(other.state_);
   }
   return *this;
 }
 
-void TempDir::remove() noexcept {
-  if (path_.empty()) return;
-  // Known until it is gone: an interruption during a long removal finishes it.
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-  {
-    auto lock = hold_temp_dirs();
-    auto& paths = live_dirs().paths;
-    if (auto it = paths.find(path_.native()); it != paths.end()) paths.erase(it);
-  }
-  path_.clear();
+TempDir::~TempDir() { remove(); }
+
+const std::filesystem::path& TempDir::path() const {
+  static const std::filesystem::path none;
+  return state_ ? state_->path : none;
 }
 
-void remove_temp_dirs_for_good() {
+void TempDir::add_tenant(std::unique_ptr<Tenant> tenant) const {
+  std::lock_guard lock(state_->mutex);
+  state_->tenants.push_back(std::move(tenant));
+}
+
+void TempDir::remove() noexcept {
+  if (!state_) return;
+  std::vector<std::unique_ptr<Tenant>> tenants;
+  {
+    std::lock_guard lock(state_->mutex);
+    tenants.swap(state_->tenants);
+  }
+  for (const auto& tenant : tenants) tenant->end();
+  // Known until it is gone: an interruption during a long removal finishes
+  // it, and the end of the run tries a failed one again.
+  if (remove_in_passes(state_->path)) {
+    auto lock = hold_temp_dirs();
+    auto& paths = live_dirs().paths;
+    if (auto it = paths.find(state_->path.native()); it != paths.end()) paths.erase(it);
+  }
+  state_.reset();
+}
+
+std::vector<TempDirLeft> remove_temp_dirs_for_good() {
   hold_temp_dirs().release();  // never unlocked
-  for (const auto& path : live_dirs().paths) {
+  std::vector<TempDirLeft> left;
+  for (const auto& native : live_dirs().paths) {
     // A thread may still be writing into the directory (a test filling its
     // home): removal then finds it not empty, and another pass gets the rest.
     // Once the directory is gone, nothing can be written into it.
-    std::error_code error;
-    for (int pass = 0; pass < 100; ++pass) {
-      std::filesystem::remove_all(path, error);
-      if (!error) break;
-    }
+    const std::filesystem::path path(native);
+    if (Status removed = remove_in_passes(path, kFinalRemovalPasses); !removed) left.push_back({path, removed.error()});
   }
+  return left;
 }
 
 Result<TempDir> make_temp_dir_in(const std::filesystem::path& base, TempNameSource& names) {

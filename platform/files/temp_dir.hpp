@@ -3,8 +3,10 @@
 // with everything in them when their handle goes.
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/errors/io_error.hpp"
 
@@ -26,22 +28,37 @@ class TempNameSource {
 // The default source: a fast per-thread generator.
 TempNameSource& thread_name_source();
 
-// Owns a directory; removes its tree when destroyed, ignoring errors. Every
-// directory whose handle still exists is known to remove_temp_dirs_for_good.
+// Owns a directory; removes its tree when destroyed. Its tenants (what
+// must end before it can go: programs still running in it) are ended
+// first; a removal that fails is tried again, and one that still fails
+// keeps the directory known to remove_temp_dirs_for_good, which tries once
+// more. Every directory whose handle still exists is known there too.
 class TempDir {
  public:
+  // Something that must end before the directory is removed. Ended once,
+  // on the thread that removes the directory.
+  class Tenant {
+   public:
+    virtual ~Tenant() = default;
+    virtual void end() noexcept = 0;
+  };
+
   explicit TempDir(std::filesystem::path path);
-  TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  TempDir(TempDir&& other) noexcept;
   TempDir& operator=(TempDir&& other) noexcept;
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() { remove(); }
+  ~TempDir();
 
-  const std::filesystem::path& path() const { return path_; }
+  // Empty once moved from.
+  const std::filesystem::path& path() const;
+  // Hands over a tenant, to be ended before the directory goes. Any thread.
+  void add_tenant(std::unique_ptr<Tenant> tenant) const;
 
  private:
+  struct State;
   void remove() noexcept;
-  std::filesystem::path path_;
+  std::unique_ptr<State> state_;
 };
 
 inline constexpr int kTempDirAttempts = 65536;
@@ -58,9 +75,17 @@ Result<TempDir> make_temp_dir();
 // interruption never misses one.
 std::unique_lock<std::recursive_mutex> hold_temp_dirs();
 
-// Removes every directory whose TempDir still exists, and keeps new ones from
-// being made for the rest of the process's life (make_temp_dir_in then waits
-// for good). For an interruption that is about to end the process.
-void remove_temp_dirs_for_good();
+// A directory that could not be removed, and the error that says why.
+struct TempDirLeft {
+  std::filesystem::path path;
+  IoError error;
+};
+
+// Removes every directory still known (its TempDir exists, or its removal
+// failed), and keeps new ones from being made for the rest of the process's
+// life (make_temp_dir_in then waits for good). Gives those that could not
+// be removed. For the end of a run, about to end the process, once what
+// was running in them has ended.
+std::vector<TempDirLeft> remove_temp_dirs_for_good();
 
 }  // namespace platform

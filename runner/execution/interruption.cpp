@@ -20,6 +20,7 @@
 #include "platform/this_process/interrupts.hpp"
 #include "platform/this_process/process_exit.hpp"
 #include "runner/failure/abort_report.hpp"
+#include "text/debug_form.hpp"
 
 namespace runner {
 namespace {
@@ -67,9 +68,23 @@ void end_programs() {
   platform::end_started_programs_for_good();
 }
 
-void remove_files() {
-  platform::remove_temp_dirs_for_good();
+// Removes the folders and temporary files still there; gives the folders
+// that could not be removed.
+std::vector<platform::TempDirLeft> remove_files() {
+  std::vector<platform::TempDirLeft> left = platform::remove_temp_dirs_for_good();
   platform::remove_temp_files_for_good();
+  return left;
+}
+
+// One line on standard error for each folder that could not be removed;
+// false when there was one.
+bool name_folders_left(const std::vector<platform::TempDirLeft>& left) {
+  for (const platform::TempDirLeft& dir : left) {
+    const std::string line = "error: could not remove the temporary folder " + text::debug_path(dir.path) + ": " +
+                             dir.error.display() + "\n";
+    (void)platform::write_all(platform::Stream::Err, line);
+  }
+  return left.empty();
 }
 
 // The start of an end that cannot wait for the run's own: claimed once,
@@ -95,8 +110,9 @@ void end_run() {
     std::lock_guard lock(slot.mutex);
     if (slot.report) after = slot.report(planned, finished);
   }
-  remove_files();
+  const std::vector<platform::TempDirLeft> left = remove_files();
   (void)platform::write_all(platform::Stream::Err, interrupted_line(planned, finished) + after);
+  (void)name_folders_left(left);
 }
 
 std::terminate_handler g_previous_terminate = nullptr;
@@ -129,16 +145,17 @@ void watch_interruptions() {
   platform::watch_interrupts(end_run);
 }
 
-void end_leftovers() {
+bool end_leftovers() {
   end_programs();
-  remove_files();
+  return name_folders_left(remove_files());
 }
 
 void end_run_out_of_memory() {
   std::free(g_reserve.exchange(nullptr));
   begin_end();
-  remove_files();
+  const std::vector<platform::TempDirLeft> left = remove_files();
   (void)platform::write_all(platform::Stream::Err, "error: out of memory when running tests\n");
+  (void)name_folders_left(left);
   platform::exit_process(101);
 }
 

@@ -21,7 +21,9 @@ void watch_interruptions();
 // Ends what the run leaves behind, however it ends: the tools still running
 // with all they started, the sandbox homes and the temporary files still
 // there; none can be started afterwards. Just before the process ends.
-void end_leftovers();
+// Names each folder that could not be removed on standard error ("error:
+// could not remove the temporary folder ..."); false when there was one.
+bool end_leftovers();
 
 // Ends the run that ran out of memory outside any test's body: the clean-up
 // of an interruption, then "error: out of memory when running tests" on
