@@ -35,6 +35,28 @@ class HomeRemoval : public GoldenSuite {
   }
 };
 
+// One test's tool leaves programs writing into its home, one in the tool's
+// process group, one in a session of its own; the next test's tool looks
+// whether they still run. They are ended before the home is removed, so
+// the home goes and the next test no longer sees them.
+TEST_F(HomeRemoval, WhatTheToolLeftRunningEndsBeforeItsHomeGoes) {
+  const std::string writer = "i=0; while :; do i=$((i+1)); : > \"$HOME/w$i\"; done";
+  tool_then("case \"$1\" in\n"
+            "list) sh -c '" + writer + "' </dev/null >/dev/null 2>&1 & " + note_pids("$!") +
+            "  setsid sh -c '" + writer + "' </dev/null >/dev/null 2>&1 & " + note_pids("$!") +
+            "  sleep 0.2 ;;\n"
+            "stop) for pid in $(cat '" + (notes() / "pids").string() + "'); do\n"
+            "    kill -0 $pid 2>/dev/null && echo $pid >> '" + (notes() / "alive").string() + "'\n"
+            "  done ;;\n"
+            "esac");
+  const e2e::ProcessResult r = suite({"--test-threads", "1", "--exact", "golden_list_empty", "golden_stop_all"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(noted_pids().size(), 2u);
+  EXPECT_EQ(e2e::read_file(notes() / "alive"), "");
+  EXPECT_EQ(test_support::survivors(noted_pids()), std::vector<std::int64_t>{});
+}
+
 // Folders that the tool made read-only for their owner (as a Go module
 // cache is) are opened up again on the way.
 TEST_F(HomeRemoval, ReadOnlyFoldersAreRemovedToo) {

@@ -27,6 +27,8 @@ class SandboxHome {
   explicit SandboxHome(platform::TempDir dir) : dir_(std::move(dir)) {}
   HomePath path() const { return HomePath(dir_.path()); }
   const std::filesystem::path& dir() const { return dir_.path(); }
+  // What a tool run in it leaves running is ended before it goes.
+  const platform::TempDir& folder() const { return dir_; }
 
  private:
   platform::TempDir dir_;

@@ -7,7 +7,8 @@ namespace golden {
 platform::Command tool_command(const GoldenRun& run, const SandboxHome& home) {
   return {.program = platform::os_string(run.tool()),
           .env = run.suite().tool_environment(home.dir(), run.tool()),
-          .timeout = run.settings().tool_timeout};
+          .timeout = run.settings().tool_timeout,
+          .workspace = &home.folder()};
 }
 
 platform::Command pipeline_command(const GoldenRun& run, const SandboxHome& home, std::string script) {
@@ -15,7 +16,8 @@ platform::Command pipeline_command(const GoldenRun& run, const SandboxHome& home
           .search_path = true,
           .args = {"-c", std::move(script), platform::os_string(run.tool())},
           .env = run.suite().tool_environment(home.dir(), run.suite().default_tool),
-          .timeout = run.settings().tool_timeout};
+          .timeout = run.settings().tool_timeout,
+          .workspace = &home.folder()};
 }
 
 std::string tool_script(std::string_view pattern) {

@@ -26,8 +26,12 @@ namespace {
 // never grows.
 constexpr std::size_t kFirstMapping = 128 * 1024;
 
+// Not copied into a forked child (a tool run's reaper), which never reads
+// it: a large capture is not held twice once this process lets it go.
 void* map_fresh(std::size_t size) {
-  return ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped != MAP_FAILED) (void)::madvise(mapped, size, MADV_DONTFORK);
+  return mapped;
 }
 
 // First mappings that never grew, kept for the next buffers instead of

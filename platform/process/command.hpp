@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/temp_dir.hpp"
 #include "platform/process/byte_buffer.hpp"
 
 namespace platform {
@@ -28,6 +29,10 @@ struct Command {
   std::string input;
   // The folder it starts in, in os_string form; empty: this process's own.
   std::string working_dir;
+  // The folder the program works in (a sandbox home): what the run leaves
+  // running when it returns is ended before the folder is removed. Without
+  // one, it runs on until this process ends. Must outlive the run.
+  const TempDir* workspace = nullptr;
 };
 
 // How a process ended: its exit code, or nothing when a signal ended it.

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/files/handle_io.hpp"
 #include "platform/process/detail/child_process.hpp"
@@ -136,6 +137,21 @@ Clock::time_point deadline_after(std::chrono::nanoseconds limit) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
 }
 
+// What a run left running goes to its workspace, which ends it before it is
+// removed; without one it is kept for the rest of this process's life,
+// whose end ends it.
+void hand_over(std::unique_ptr<TempDir::Tenant> left, const TempDir* workspace) {
+  if (!left) return;
+  if (workspace != nullptr) {
+    workspace->add_tenant(std::move(left));
+    return;
+  }
+  static auto* kept = new std::vector<std::unique_ptr<TempDir::Tenant>>;  // never destroyed
+  static auto* kept_mutex = new std::mutex;
+  std::lock_guard lock(*kept_mutex);
+  kept->push_back(std::move(left));
+}
+
 // Whether the program exited and both pipes reached their end within
 // `limit`; with none, they are left to end in their own time.
 Result<bool> finished_within(Child& child, Readers& readers, const std::optional<std::chrono::nanoseconds>& limit) {
@@ -199,6 +215,7 @@ Result<CapturedRun> run_captured(const Command& command) {
   readers.join();
   auto status = child.value().wait();
   input.join();
+  hand_over(child.value().left_running(), command.workspace);
   if (!in_time) return in_time.error();
   if (!in_time.value()) return timed_out_error(*command.timeout);
   if (!status) return status.error();
@@ -218,7 +235,9 @@ Result<ExitStatus> run_with_input(const Command& command, std::string_view input
   // no failure of the run.
   (void)write_to_child(in.value().write.get(), input);
   in.value().write.reset();
-  return child.value().wait();
+  auto status = child.value().wait();
+  hand_over(child.value().left_running(), command.workspace);
+  return status;
 }
 
 }  // namespace platform

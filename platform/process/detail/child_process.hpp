@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/errors/io_error.hpp"
+#include "platform/files/temp_dir.hpp"
 #include "platform/handle.hpp"
 #include "platform/process/command.hpp"
 
@@ -48,8 +49,10 @@ class Child {
   // output and error and no other handle of this process. It leads a
   // process group (on Windows: a job) of its own, tracked in
   // process_groups.hpp until it is reaped; it starts within the process
-  // gate, so that an interruption sees it. Our copies of the three handles
-  // are closed on return, whether it started or not.
+  // gate, so that an interruption sees it. On POSIX its parent is a reaper
+  // of its own (reaper_posix.hpp), which ends it and all it started when
+  // this process ends. Our copies of the three handles are closed on
+  // return, whether it started or not.
   static Result<Child> start(const Command& command, Handle in, Handle out, Handle err);
 
   Child(Child&&) noexcept;
@@ -63,6 +66,10 @@ class Child {
   void end_at_limit(std::span<const NativeHandle> read_ends) noexcept;
   // Waits for it to exit and reaps it.
   Result<ExitStatus> wait();
+  // Once waited for: what the program left running, to be ended before the
+  // folder it worked in goes (POSIX: its reaper, which keeps what the
+  // program left; Windows: its job, still holding processes), or none.
+  std::unique_ptr<TempDir::Tenant> left_running();
 
  private:
   struct State;

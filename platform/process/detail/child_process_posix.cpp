@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/process/detail/pipe_holders_posix.hpp"
 #include "platform/process/detail/process_gate.hpp"
 #include "platform/process/detail/process_groups.hpp"
+#include "platform/process/detail/reaper_posix.hpp"
 #include "platform/process/detail/run_deadline_posix.hpp"
 
 extern char** environ;
@@ -203,11 +205,43 @@ Status write_to_child(NativeHandle write_end, std::string_view bytes) {
   return written;
 }
 
-// The child's process id, which is also its group's; its pidfd once the
-// run is waited for up to a limit.
+// What a run left running, kept by its reaper: letting go of the channel
+// ends all of it, and the reaper with it.
+class LeftRunning final : public TempDir::Tenant {
+ public:
+  LeftRunning(pid_t reaper, Handle channel) : reaper_(reaper), channel_(std::move(channel)) {}
+  void end() noexcept override {
+    channel_.reset();
+    // Gone already when the end of the run swept this process's children.
+    while (::waitpid(reaper_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  pid_t reaper_;
+  Handle channel_;
+};
+
+// The tool's process id, which is also its group's; its reaper and the
+// channel to it; the tool's pidfd once the run is waited for up to a limit.
 struct Child::State {
   pid_t pid = 0;
+  pid_t reaper = 0;
+  Handle channel;
   Handle pidfd;
+  bool reaper_reaped = false;
+  bool lingers = false;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  // Without a word, the reaper ends the tool's tree and exits.
+  ~State() {
+    if (reaper == 0 || reaper_reaped || lingers) return;
+    channel.reset();
+    while (::waitpid(reaper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
 };
 
 Child::Child(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -222,16 +256,26 @@ Result<Child> Child::start(const Command& command, Handle in, Handle out, Handle
   std::vector<char*> envp = image.value().env.entries();
   SpawnSetup setup;
   if (int rc = setup.prepare(in, out, err, command.working_dir)) return IoError::os(rc);
+  const ReaperPlan plan{image.value().program.c_str(), argv.data(), envp.data(), setup.actions(), setup.attr(),
+                        in.get(), out.get(), err.get()};
 
   auto state = std::make_unique<State>();
   // Started and tracked within the gate, so that an interruption's clean-up
   // sees every program it must end.
   auto starting = hold_process_start();
-  int rc = ::posix_spawn(&state->pid, image.value().program.c_str(), setup.actions(), setup.attr(), argv.data(),
-                         envp.data());
-  if (rc == 0) (void)track_process_group(state->pid);
+  auto reaper = fork_reaper(plan);
+  if (!reaper) return reaper.error();
+  state->reaper = reaper.value().pid;
+  state->channel = std::move(reaper.value().channel);
+  ReaperNews news{};
+  if (!read_news(state->channel.get(), news) || news.kind != ReaperNews::Started) {
+    starting.unlock();
+    if (news.kind == ReaperNews::NotStarted) return IoError::os(news.value);
+    return IoError::with_message(IoErrorKind::Other, "the tool's reaper ended before the tool started");
+  }
+  state->pid = news.value;
+  (void)track_process_group(state->pid);
   starting.unlock();
-  if (rc != 0) return IoError::os(rc);
   return Child(std::move(state));
 }
 
@@ -248,25 +292,42 @@ void Child::end_at_limit(std::span<const NativeHandle> read_ends) noexcept {
   platform::end_at_limit(state_->pid, state_->pidfd.get(), read_ends);
 }
 
-// Its group leaves the table in between exiting and being reaped, while
-// the unreaped child still holds the group id, so the table never names an
-// id that the system may have handed out again.
+// Its group leaves the table in between exiting and being reaped (the
+// reaper waits for the word), while the unreaped tool still holds the group
+// id, so the table never names an id that the system may have handed out
+// again.
 Result<ExitStatus> Child::wait() {
-  const pid_t pid = state_->pid;
-  siginfo_t info;
-  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
-    if (errno != EINTR) {
-      untrack_process_group(pid);
-      return IoError::last_os_error();
+  State& state = *state_;
+  ReaperNews news{};
+  const bool exited = read_news(state.channel.get(), news) && news.kind == ReaperNews::Exited;
+  untrack_process_group(state.pid);
+  if (!exited) {
+    // The reaper was ended (by the end of the run): the tool went with it.
+    state.channel.reset();
+    while (::waitpid(state.reaper, nullptr, 0) < 0 && errno == EINTR) {
     }
+    state.reaper_reaped = true;
+    return IoError::with_message(IoErrorKind::Other, "the tool's reaper ended before the tool did");
   }
-  untrack_process_group(pid);
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0) {
-    if (errno != EINTR) return IoError::last_os_error();
+  const char reap = kReapWord;
+  (void)::send(state.channel.get(), &reap, 1, MSG_NOSIGNAL);
+  ReaperNews after{};
+  if (read_news(state.channel.get(), after) && after.kind == ReaperNews::Lingers) {
+    state.lingers = true;
+  } else {
+    while (::waitpid(state.reaper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    state.reaper_reaped = true;
   }
-  if (WIFEXITED(wstatus)) return ExitStatus{WEXITSTATUS(wstatus), 0};
-  return ExitStatus{std::nullopt, WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0};
+  if (news.code == CLD_EXITED) return ExitStatus{news.value, 0};
+  return ExitStatus{std::nullopt, news.value};
+}
+
+std::unique_ptr<TempDir::Tenant> Child::left_running() {
+  if (!state_->lingers) return nullptr;
+  state_->lingers = false;
+  state_->reaper_reaped = true;  // the tenant's to reap now
+  return std::make_unique<LeftRunning>(state_->reaper, std::move(state_->channel));
 }
 
 }  // namespace platform

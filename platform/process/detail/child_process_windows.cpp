@@ -1,9 +1,11 @@
 #include "platform/process/detail/child_process.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cwctype>
 #include <initializer_list>
 #include <mutex>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +137,62 @@ void wake_pipe_reader(NativeHandle) noexcept {}
 
 Status write_to_child(NativeHandle write_end, std::string_view bytes) { return write_all(write_end, bytes); }
 
+// How long ending what a run left waits for its processes to be gone.
+constexpr DWORD kLeftEndWait = 10000;
+
+bool job_holds_processes(HANDLE job) {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  return ::QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                     nullptr) &&
+         accounting.ActiveProcesses != 0;
+}
+
+// A job that still holds processes after its program's run. Ending it waits
+// until they are gone, and their files with them, so that the folder they
+// worked in can be removed; then the job leaves the table.
+class LeftRunning final : public TempDir::Tenant {
+ public:
+  explicit LeftRunning(Handle job) : job_(std::move(job)) {}
+  void end() noexcept override {
+    // Opened before the job ends, so that no id is taken again meanwhile.
+    std::vector<Handle> processes;
+    try {
+      processes = open_processes();
+    } catch (const std::bad_alloc&) {
+    }
+    (void)::TerminateJobObject(job_.get(), 1);
+    for (std::size_t at = 0; at < processes.size(); at += MAXIMUM_WAIT_OBJECTS) {
+      HANDLE batch[MAXIMUM_WAIT_OBJECTS];
+      const std::size_t n = std::min<std::size_t>(MAXIMUM_WAIT_OBJECTS, processes.size() - at);
+      for (std::size_t i = 0; i < n; ++i) batch[i] = processes[at + i].get();
+      (void)::WaitForMultipleObjects(static_cast<DWORD>(n), batch, TRUE, kLeftEndWait);
+    }
+    untrack_process_group(reinterpret_cast<ProcessGroup>(job_.get()));
+    job_.reset();
+  }
+
+ private:
+  std::vector<Handle> open_processes() const {
+    constexpr std::size_t kIds = 1024;
+    const std::size_t bytes = offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList) + kIds * sizeof(ULONG_PTR);
+    std::vector<ULONG_PTR> room(bytes / sizeof(ULONG_PTR) + 1);
+    auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(room.data());
+    std::vector<Handle> processes;
+    if (!::QueryInformationJobObject(job_.get(), JobObjectBasicProcessIdList, list, static_cast<DWORD>(bytes),
+                                     nullptr) &&
+        ::GetLastError() != ERROR_MORE_DATA) {
+      return processes;
+    }
+    for (DWORD i = 0; i < list->NumberOfProcessIdsInList; ++i) {
+      Handle process(::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(list->ProcessIdList[i])));
+      if (process.valid()) processes.push_back(std::move(process));
+    }
+    return processes;
+  }
+
+  Handle job_;
+};
+
 // A started program and the job that holds it with everything it starts; the
 // job is tracked in process_groups.hpp while it lives.
 struct Child::State {
@@ -150,10 +208,7 @@ struct Child::State {
   // now, while the tool may have meant them to outlive it).
   ~State() {
     if (!job.valid()) return;
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-    if (::QueryInformationJobObject(job.get(), JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
-                                    nullptr) &&
-        accounting.ActiveProcesses != 0) {
+    if (job_holds_processes(job.get())) {
       (void)job.release();
       return;
     }
@@ -238,6 +293,11 @@ Result<bool> Child::exited_by(Clock::time_point deadline) {
 }
 
 void Child::end_at_limit(std::span<const NativeHandle>) noexcept { state_->end(); }
+
+std::unique_ptr<TempDir::Tenant> Child::left_running() {
+  if (!state_->job.valid() || !job_holds_processes(state_->job.get())) return nullptr;
+  return std::make_unique<LeftRunning>(std::move(state_->job));
+}
 
 Result<ExitStatus> Child::wait() {
   const HANDLE process = state_->process.get();
