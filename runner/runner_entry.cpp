@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -5,6 +6,8 @@
 #include "platform/console/stdio_mode.hpp"
 #include "platform/crash/crash_report.hpp"
 #include "platform/files/file_io.hpp"
+#include "platform/files/temp_dir.hpp"
+#include "platform/this_process/executable_path.hpp"
 #include "platform/this_process/process_exit.hpp"
 #include "platform/this_process/signals.hpp"
 #include "platform/thread/thread.hpp"
@@ -32,6 +35,13 @@ namespace {
 [[noreturn]] void stop(const RunnerStop& stop) {
   write_abort_report(stop.where, stop.message);
   platform::exit_process(101);
+}
+
+// The running program's file name without its extension ("golden_jux"):
+// its temporary folders are recorded under it.
+std::string program_name(std::span<const std::string> args) {
+  if (auto path = platform::executable_path()) return path->stem().string();
+  return args.empty() ? std::string("runner") : std::filesystem::path(args[0]).stem().string();
 }
 
 // The settings a run looks at as it starts, before its first report line.
@@ -93,6 +103,9 @@ void runner_entry(std::span<const std::string> args, std::span<const TestEntry> 
 
   // Before the run's first thread, which inherits the blocked signals.
   watch_interruptions();
+  // The homes that runs of this program left when they were killed go now;
+  // this run's own are recorded from here on.
+  platform::record_temp_dirs(program_name(args));
 
   // Routed even without capture: uncaptured output then reaches the console
   // line by line, in step with the report, instead of when the process ends.

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "platform/files/detail/temp_dir_ledger.hpp"
 #include "platform/files/detail/temp_dir_os.hpp"
 #include "platform/files/remove_tree.hpp"
 
@@ -144,6 +145,7 @@ void TempDir::remove() noexcept {
     auto lock = hold_temp_dirs();
     auto& paths = live_dirs().paths;
     if (auto it = paths.find(state_->path.native()); it != paths.end()) paths.erase(it);
+    note_temp_dir_removed(state_->path);
   }
   state_.reset();
 }
@@ -156,10 +158,18 @@ std::vector<TempDirLeft> remove_temp_dirs_for_good() {
     // home): removal then finds it not empty, and another pass gets the rest.
     // Once the directory is gone, nothing can be written into it.
     const std::filesystem::path path(native);
-    if (Status removed = remove_in_passes(path, kFinalRemovalPasses); !removed) left.push_back({path, removed.error()});
+    if (Status removed = remove_in_passes(path, kFinalRemovalPasses); !removed) {
+      left.push_back({path, removed.error()});
+    } else {
+      note_temp_dir_removed(path);
+    }
   }
+  // What is left stays recorded, for the next run to try again.
+  close_temp_dir_ledger(left.empty());
   return left;
 }
+
+void record_temp_dirs(std::string_view program) { start_temp_dir_ledger(system_temp_dir(), program); }
 
 Result<TempDir> make_temp_dir_in(const std::filesystem::path& base, TempNameSource& names) {
   for (int attempt = 1; attempt <= kTempDirAttempts; ++attempt) {
@@ -168,7 +178,10 @@ Result<TempDir> make_temp_dir_in(const std::filesystem::path& base, TempNameSour
     // Held from creation to registration, so a final clean-up sees every directory.
     auto lock = hold_temp_dirs();
     Status made = create_one_dir(candidate);
-    if (made) return TempDir(std::move(candidate));
+    if (made) {
+      note_temp_dir_made(candidate);
+      return TempDir(std::move(candidate));
+    }
     lock.unlock();
     const IoErrorKind kind = made.error().kind();
     if (kind == IoErrorKind::AlreadyExists || kind == IoErrorKind::AddrInUse) continue;

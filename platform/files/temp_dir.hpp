@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/errors/io_error.hpp"
@@ -74,6 +75,15 @@ Result<TempDir> make_temp_dir();
 // Held while a directory is made and handed to its TempDir, so that an
 // interruption never misses one.
 std::unique_lock<std::recursive_mutex> hold_temp_dirs();
+
+// From now on the directories that make_temp_dir makes are recorded for
+// `program` (a name of letters, digits, '.', '_' and '-'), after the
+// directories that dead runs of `program` left (killed where nothing could
+// clean up) have been removed: only those that such a run made and that
+// still stand as it made them, never one of another program's or of a run
+// still going (detail/temp_dir_ledger.hpp). Once per process, before the
+// first directory.
+void record_temp_dirs(std::string_view program);
 
 // A directory that could not be removed, and the error that says why.
 struct TempDirLeft {
