@@ -140,7 +140,8 @@ TEST(CrashReport, ToolRunsInFlightAreKilled) {
 }
 
 // The golden suite on stacks too small for its body: accepted, then reported
-// as an overflow of golden_setup. The sandbox home stays behind.
+// as an overflow of golden_setup. The sandbox home stays behind, for the
+// next run of the suite to remove: each run removes its crashed forerunner's.
 using GoldenCrash = golden_e2e::GoldenSuite;
 TEST_F(GoldenCrash, StackTooSmallForTheBodyIsAnOverflow) {
   SKIP_UNDER_SANITIZER();
@@ -150,8 +151,9 @@ TEST_F(GoldenCrash, StackTooSmallForTheBodyIsAnOverflow) {
     EXPECT_EQ(r.out, "\nrunning 1 test\n") << bytes;
     EXPECT_EQ(r.err, overflow_report("golden_setup")) << bytes;
   }
-  fs::remove_all(tmp());
-  fs::create_directories(tmp());
+  EXPECT_EQ(e2e::sandbox_dirs(tmp()).size(), 1u);
+  const e2e::ProcessResult next = suite({"--exact", "no_such_test"}, {}, true);
+  EXPECT_EQ(next.status, 0) << next.err;
 }
 
 }  // namespace
