@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -177,11 +178,10 @@ Result<TempDir> make_temp_dir_in(const std::filesystem::path& base, TempNameSour
     std::filesystem::path candidate = base / names.next();
     // Held from creation to registration, so a final clean-up sees every directory.
     auto lock = hold_temp_dirs();
-    Status made = create_one_dir(candidate);
-    if (made) {
-      note_temp_dir_made(candidate);
-      return TempDir(std::move(candidate));
-    }
+    // Recorded before it stands in the base, when a ledger keeps records.
+    std::optional<Status> recorded = make_recorded_dir(candidate);
+    Status made = recorded ? std::move(*recorded) : create_one_dir(candidate);
+    if (made) return TempDir(std::move(candidate));
     lock.unlock();
     const IoErrorKind kind = made.error().kind();
     if (kind == IoErrorKind::AlreadyExists || kind == IoErrorKind::AddrInUse) continue;

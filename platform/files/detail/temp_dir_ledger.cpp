@@ -15,10 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder being made is first made here, beside its run's record.
+constexpr std::string_view kNewSuffix = ".new";
+
 struct Ledger {
   fs::path base;
   fs::path records;  // the records folder
   std::unique_ptr<Record> record;  // this run's, once it has made a folder
+  fs::path next;     // beside the record: the next folder, until it moves into place
+  std::optional<FolderIdentity> next_identity;  // once made
   bool started = false;
   bool failed = false;  // records cannot be kept: none is tried again
 };
@@ -70,8 +75,15 @@ std::map<std::string, FolderIdentity> standing(std::string_view text) {
   return folders;
 }
 
+// The records folder, when it holds no record any more (a run that is
+// making one then makes the folder again).
+void remove_records_folder_when_empty() {
+  std::error_code only_when_empty;
+  fs::remove(g_ledger.records, only_when_empty);
+}
+
 void remove_what_dead_runs_left() {
-  const std::unique_ptr<RecordsFolder> folder = RecordsFolder::open(g_ledger.records, false);
+  std::unique_ptr<RecordsFolder> folder = RecordsFolder::open(g_ledger.records, false);
   if (!folder) return;
   for (const std::string& name : folder->names()) {
     const std::unique_ptr<Record> record = Record::take_dead(*folder, name);
@@ -85,8 +97,13 @@ void remove_what_dead_runs_left() {
       if (own_folder(path) != identity) continue;
       if (!remove_tree(path)) all_gone = false;
     }
+    // A folder it was making and had not moved into place.
+    const fs::path next = folder->path() / (name + std::string(kNewSuffix));
+    if (own_folder(next) && !remove_tree(next)) all_gone = false;
     if (all_gone) record->remove();
   }
+  folder.reset();
+  remove_records_folder_when_empty();
 }
 
 // This run's record, made at its first folder. A records folder that
@@ -99,14 +116,28 @@ bool open_record() {
     (void)os_random(random);
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "-%08llx", static_cast<unsigned long long>(random & 0xffffffffu));
-    g_ledger.record = Record::create(*folder, std::to_string(this_process_id()) + suffix);
-    if (g_ledger.record) return true;
+    const std::string name = std::to_string(this_process_id()) + suffix;
+    g_ledger.record = Record::create(*folder, name);
+    if (g_ledger.record) {
+      g_ledger.next = folder->path() / (name + std::string(kNewSuffix));
+      return true;
+    }
   }
   return false;
 }
 
 bool recorded_here(const fs::path& dir) {
   return g_ledger.started && !g_ledger.failed && g_ledger.base / dir.filename() == dir;
+}
+
+// Records cannot be kept after all (a record that cannot be written, a
+// file system that cannot move a folder without replacing): folders are
+// made in place, unrecorded, from now on.
+std::nullopt_t give_up() noexcept {
+  if (g_ledger.next_identity) (void)remove_tree(g_ledger.next);
+  g_ledger.next_identity.reset();
+  g_ledger.failed = true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -121,18 +152,31 @@ void start_temp_dir_ledger(const fs::path& base, std::string_view program) {
   g_ledger.started = true;
 }
 
-void note_temp_dir_made(const fs::path& dir) noexcept {
-  if (!recorded_here(dir)) return;
+std::optional<Status> make_recorded_dir(const fs::path& dir) noexcept {
+  if (!recorded_here(dir)) return std::nullopt;
   try {
-    if (!g_ledger.record && !open_record()) {
-      g_ledger.failed = true;
-      return;
+    if (!g_ledger.record && !open_record()) return give_up();
+    // Made once, and moved into place under the first name not taken.
+    if (!g_ledger.next_identity) {
+      if (Status made = create_one_dir(g_ledger.next); !made) return made;
+      g_ledger.next_identity = own_folder(g_ledger.next);
+      if (!g_ledger.next_identity) return give_up();
     }
-    const std::optional<FolderIdentity> identity = own_folder(dir);
-    if (!identity) return;
-    (void)g_ledger.record->append("+" + dir.filename().string() + " " + std::to_string(identity->volume) + " " +
-                                  std::to_string(identity->index) + "\n");
+    const std::string name = dir.filename().string();
+    if (!g_ledger.record->append("+" + name + " " + std::to_string(g_ledger.next_identity->volume) + " " +
+                                 std::to_string(g_ledger.next_identity->index) + "\n")) {
+      return give_up();
+    }
+    Status moved = move_folder_no_replace(g_ledger.next, dir);
+    if (moved) {
+      g_ledger.next_identity.reset();
+      return moved;
+    }
+    (void)g_ledger.record->append("-" + name + "\n");
+    if (moved.error().kind() == IoErrorKind::AlreadyExists) return moved;
+    return give_up();
   } catch (const std::bad_alloc&) {
+    return give_up();
   }
 }
 
@@ -145,11 +189,12 @@ void note_temp_dir_removed(const fs::path& dir) noexcept {
 }
 
 void close_temp_dir_ledger(bool nothing_left) noexcept {
-  if (!g_ledger.record || !nothing_left) return;
+  if (!g_ledger.record) return;
+  if (g_ledger.next_identity && remove_tree(g_ledger.next)) g_ledger.next_identity.reset();
+  if (!nothing_left || g_ledger.next_identity) return;
   g_ledger.record->remove();
   g_ledger.record.reset();
-  std::error_code only_when_empty;
-  fs::remove(g_ledger.records, only_when_empty);
+  remove_records_folder_when_empty();
 }
 
 }  // namespace platform

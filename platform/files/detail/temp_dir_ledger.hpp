@@ -8,14 +8,20 @@
 // ".<program>.runs" on Windows, a folder of this user's alone. Each run
 // that makes a folder there keeps one record in it, locked for as long as
 // the run lives (the lock goes with the process, however it ends), and
-// writes into it each folder it makes, by name and file identity, before
-// anything is written into the folder, and each one it has removed. A run
-// that ends its own way, nothing left, removes its record.
+// writes into it each folder it makes, by name and file identity, and each
+// one it has removed. A folder is made first in the records folder, beside
+// the record ("<record>.new"), recorded, and then moved into place without
+// replacing anything, so that no moment exists in which it stands in the
+// base unrecorded. A run that ends its own way, nothing left, removes its
+// record.
 //
 // All but start_temp_dir_ledger with hold_temp_dirs() held.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
+
+#include "platform/errors/io_error.hpp"
 
 namespace platform {
 
@@ -28,8 +34,12 @@ namespace platform {
 // another user could change), and that is no error.
 void start_temp_dir_ledger(const std::filesystem::path& base, std::string_view program);
 
-// Notes the folder `dir`, just made, or just removed.
-void note_temp_dir_made(const std::filesystem::path& dir) noexcept;
+// Makes the folder `dir` in the base, recorded, as above: success, or the
+// making's error (AlreadyExists when the name is taken). None when the
+// ledger does not record it (not in the base, no records kept, a system
+// that cannot move a folder without replacing): the caller makes it then.
+std::optional<Status> make_recorded_dir(const std::filesystem::path& dir) noexcept;
+// Notes the folder `dir`, just removed.
 void note_temp_dir_removed(const std::filesystem::path& dir) noexcept;
 
 // The run's end: with no folder left, its record goes, and the records

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors/io_error.hpp"
+
 namespace platform {
 
 // Which file a folder is, as long as it exists (POSIX: device and inode;
@@ -31,6 +33,11 @@ std::string user_suffix();
 
 // This process's id, for the names of its records.
 std::uint64_t this_process_id();
+
+// Moves the folder `from` to `to` on the same file system, failing with
+// AlreadyExists when something stands at `to` (never replacing it), and
+// with Unsupported when the file system cannot move so.
+Status move_folder_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A folder of records, open.
 class RecordsFolder {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -91,6 +93,12 @@ std::optional<FolderIdentity> own_folder(const std::filesystem::path& path) {
 std::string user_suffix() { return "-" + std::to_string(::geteuid()); }
 
 std::uint64_t this_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+Status move_folder_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno == EINVAL || errno == ENOSYS) return IoError::from_kind(IoErrorKind::Unsupported);
+  return IoError::last_os_error();
+}
 
 std::unique_ptr<RecordsFolder> RecordsFolder::open(const std::filesystem::path& path, bool make) {
   if (make && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return nullptr;

@@ -102,6 +102,12 @@ std::string user_suffix() { return ""; }
 
 std::uint64_t this_process_id() { return ::GetCurrentProcessId(); }
 
+// Without MOVEFILE_REPLACE_EXISTING: what stands at `to` stays.
+Status move_folder_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::MoveFileExW(from.c_str(), to.c_str(), 0)) return {};
+  return IoError::last_os_error();
+}
+
 std::unique_ptr<RecordsFolder> RecordsFolder::open(const std::filesystem::path& path, bool make) {
   if (make && !::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return nullptr;
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
