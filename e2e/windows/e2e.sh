@@ -478,5 +478,36 @@ else
 fi
 expect "no sandbox home left after the HTML report" "" "$(left_behind)"
 
+# 15. A tool that leaves a process behind holding a file open in its home:
+# that process is ended before the home is removed, so that the home goes.
+fixture_tools() { pgrep -f 'fixture_root.target.debug.jux\.exe' | wc -l; }
+reset_fixture
+cp "$build/platform/test/children/linger.exe" "$fixture/target/debug/jux.exe"
+out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_list_empty golden_stop_all); status=$?
+expect "lingering tool: its tests fail, nothing else" "101" "$status"
+expect "lingering tool: no process left" "0" "$(fixture_tools)"
+expect "lingering tool: no sandbox home left" "" "$(left_behind)"
+
+# 16. The run killed outright (Wine's process of golden_jux.exe, SIGKILL)
+# while tools hang: the job objects, made kill-on-close, end the tools with
+# the run; the homes stay, and the next run of the suite removes them.
+reset_fixture
+cp "$build/platform/test/children/hang.exe" "$fixture/target/debug/jux.exe"
+set -m
+(exec "$run" "$build/golden_jux_fixture.exe" \
+  --test-threads 2 --exact golden_stop_all golden_list_empty >"$scratch/out" 2>"$scratch/err") &
+run_pid=$!
+set +m
+for _ in $(seq 300); do (($(fixture_tools) >= 2)) && break; sleep 0.1; done
+expect "two tools hang before the kill" "2" "$(fixture_tools)"
+expect "two homes before the kill" "2" "$(left_behind | wc -l)"
+kill -KILL "$run_pid"
+wait "$run_pid"
+for _ in $(seq 50); do (($(fixture_tools) == 0)) && break; sleep 0.1; done
+expect "killed run: no tool left" "0" "$(fixture_tools)"
+out=$(suite "$build/golden_jux_fixture.exe" --exact no_such_test); status=$?
+expect "the next run passes" "0" "$status"
+expect "the next run removed the killed run's homes" "" "$(left_behind)"
+
 if ((failures)); then echo "$failures failed"; exit 1; fi
 echo "all passed"
