@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/files/temp_dir.hpp"
 
 namespace {
 
@@ -89,6 +91,46 @@ TEST(RunCaptured, EmptyProgramIsNotFound) {
   ASSERT_FALSE(run.ok());
   EXPECT_EQ(run.error().os_code(), ENOENT);
   EXPECT_EQ(run.error().kind(), platform::IoErrorKind::NotFound);
+}
+
+}  // namespace
+
+namespace {
+
+bool alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+}
+
+// What a run leaves running (here in a session of its own, holding none of
+// the run's pipes) lives on after the run, kept by the run's reaper, and is
+// ended before the folder the run worked in is removed.
+TEST(RunCaptured, WhatARunLeavesEndsBeforeItsWorkspaceGoes) {
+  auto made = platform::make_temp_dir();
+  ASSERT_TRUE(made.ok()) << made.error().debug();
+  std::optional<platform::TempDir> home(std::move(made).value());
+  auto run = run_ok({.program = "bash",
+                     .search_path = true,
+                     .args = {"-c", "setsid sleep 1000 </dev/null >/dev/null 2>&1 & echo $!"},
+                     .workspace = &*home});
+  const pid_t left = static_cast<pid_t>(std::stol(std::string(run.stdout_bytes.view())));
+  EXPECT_TRUE(alive(left));
+  // Its parent is the reaper, a child of this process.
+  std::ifstream stat("/proc/" + std::to_string(left) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  long parent = 0;
+  std::sscanf(line.c_str() + line.rfind(')') + 4, "%ld", &parent);
+  std::ifstream parent_stat("/proc/" + std::to_string(parent) + "/stat");
+  std::getline(parent_stat, line);
+  long grandparent = 0;
+  std::sscanf(line.c_str() + line.rfind(')') + 4, "%ld", &grandparent);
+  EXPECT_EQ(grandparent, ::getpid());
+  home.reset();
+  EXPECT_FALSE(alive(left));
 }
 
 }  // namespace
