@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/detail/open_posix.hpp"
+#include "platform/files/open_posix.hpp"
 #include "platform/handle.hpp"
 
 namespace platform {

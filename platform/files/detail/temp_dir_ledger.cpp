@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/files/detail/file_io_os.hpp"
 #include "platform/files/detail/temp_dir_ledger_os.hpp"
 #include "platform/files/detail/temp_dir_os.hpp"
 #include "platform/files/remove_tree.hpp"

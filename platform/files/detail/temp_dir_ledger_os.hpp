@@ -31,9 +31,6 @@ std::optional<FolderIdentity> own_folder(const std::filesystem::path& path);
 // on POSIX, where the temporary directory is shared; nothing on Windows.
 std::string user_suffix();
 
-// This process's id, for the names of its records.
-std::uint64_t this_process_id();
-
 // Moves the folder `from` to `to` on the same file system, failing with
 // AlreadyExists when something stands at `to` (never replacing it), and
 // with Unsupported when the file system cannot move so.

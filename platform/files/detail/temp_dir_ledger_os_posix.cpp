@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files/detail/open_posix.hpp"
+#include "platform/files/open_posix.hpp"
 #include "platform/files/detail/temp_dir_ledger_os.hpp"
 #include "platform/handle.hpp"
 
@@ -91,8 +91,6 @@ std::optional<FolderIdentity> own_folder(const std::filesystem::path& path) {
 }
 
 std::string user_suffix() { return "-" + std::to_string(::geteuid()); }
-
-std::uint64_t this_process_id() { return static_cast<std::uint64_t>(::getpid()); }
 
 Status move_folder_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};

@@ -100,8 +100,6 @@ std::optional<FolderIdentity> own_folder(const std::filesystem::path& path) {
 // The temporary folder is the user's own.
 std::string user_suffix() { return ""; }
 
-std::uint64_t this_process_id() { return ::GetCurrentProcessId(); }
-
 // Without MOVEFILE_REPLACE_EXISTING: what stands at `to` stays.
 Status move_folder_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::MoveFileExW(from.c_str(), to.c_str(), 0)) return {};
