@@ -488,7 +488,14 @@ expect "lingering tool: its tests fail, nothing else" "101" "$status"
 expect "lingering tool: no process left" "0" "$(fixture_tools)"
 expect "lingering tool: no sandbox home left" "" "$(left_behind)"
 
-# 16. The run killed outright (Wine's process of golden_jux.exe, SIGKILL)
+# 16. A tool that leaves a read-only file in its home: it goes with the home.
+reset_fixture
+cp "$build/platform/test/children/read_only_home.exe" "$fixture/target/debug/jux.exe"
+out=$(suite "$build/golden_jux_fixture.exe" --test-threads 1 --exact golden_list_empty golden_stop_all); status=$?
+expect "read-only file in a home: its tests fail, nothing else" "101" "$status"
+expect "read-only file in a home: no sandbox home left" "" "$(left_behind)"
+
+# 17. The run killed outright (Wine's process of golden_jux.exe, SIGKILL)
 # while tools hang: the job objects, made kill-on-close, end the tools with
 # the run; the homes stay, and the next run of the suite removes them.
 reset_fixture
