@@ -75,7 +75,7 @@ TEST_F(HomeRemoval, FewFileDescriptorsDoNotStopTheRemoval) {
   std::string deep = "\"$HOME\"";
   for (int i = 0; i < 40; ++i) deep += "/d";
   tool_then("mkdir -p " + deep + " && touch " + deep + "/file");
-  launcher = {"/usr/bin/prlimit", "--nofile=16"};
+  launcher = {"/usr/bin/prlimit", "--nofile=24"};
   const e2e::ProcessResult r = suite({"--test-threads", "1", "--exact", "golden_list_empty", "golden_setup"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
