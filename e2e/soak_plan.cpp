@@ -32,13 +32,13 @@ constexpr BehaviourName kNames[] = {
     {Behaviour::Flaky, "flaky"},     {Behaviour::HomeWriter, "homewriter"},
 };
 
-const char* pending_name(PendingFault fault) {
+const char* hard_fault_name(HardFault fault) {
   switch (fault) {
-    case PendingFault::None: return "none";
-    case PendingFault::KillHarness: return "SIGKILL of the suite";
-    case PendingFault::QuitHarness: return "SIGQUIT of the suite";
-    case PendingFault::FileSizeLimit: return "file-size limit";
-    case PendingFault::FewDescriptors: return "RLIMIT_NOFILE 9";
+    case HardFault::None: return "none";
+    case HardFault::KillHarness: return "SIGKILL of the suite";
+    case HardFault::QuitHarness: return "SIGQUIT of the suite";
+    case HardFault::FileSizeLimit: return "file-size limit";
+    case HardFault::FewDescriptors: return "RLIMIT_NOFILE 9";
   }
   return "?";
 }
@@ -48,7 +48,7 @@ bool endless(Behaviour b) {
   return b == Behaviour::Hang || b == Behaviour::PipeHolder || b == Behaviour::StopSelf || b == Behaviour::IgnoreTerm;
 }
 
-ToolPlan draw_tool(Draw& draw, bool address_limit, bool pending) {
+ToolPlan draw_tool(Draw& draw, bool address_limit) {
   // Those that end by themselves twice as often as those that wait for the
   // time limit or an interruption, which take most of a run's time.
   std::vector<Behaviour> kinds = {Behaviour::Slow,       Behaviour::Slow,       Behaviour::ExitCode,
@@ -56,9 +56,9 @@ ToolPlan draw_tool(Draw& draw, bool address_limit, bool pending) {
                                   Behaviour::Flood,      Behaviour::Flood,      Behaviour::Crash,
                                   Behaviour::Crash,      Behaviour::Daemon,     Behaviour::Daemon,
                                   Behaviour::Flaky,      Behaviour::Flaky,      Behaviour::Hang,
-                                  Behaviour::PipeHolder, Behaviour::StopSelf,   Behaviour::IgnoreTerm};
+                                  Behaviour::PipeHolder, Behaviour::StopSelf,   Behaviour::IgnoreTerm,
+                                  Behaviour::HomeWriter};
   if (address_limit) kinds.push_back(Behaviour::BigFlood);
-  if (pending) kinds.push_back(Behaviour::HomeWriter);
   ToolPlan tool;
   tool.behaviour = draw.chance(0.6) ? Behaviour::Ok : draw.pick(kinds);
   tool.delay_ms = draw.between(0, 300);
@@ -91,7 +91,7 @@ bool Plan::selects(const Scenario& scenario) const {
   return all || std::find(selected.begin(), selected.end(), test_name(scenario)) != selected.end();
 }
 
-Plan draw_plan(std::uint64_t seed, int index, bool sanitized, bool pending) {
+Plan draw_plan(std::uint64_t seed, int index, bool sanitized) {
   std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
                     static_cast<std::uint32_t>(index)};
   Draw draw{std::mt19937_64(seq)};
@@ -99,7 +99,7 @@ Plan draw_plan(std::uint64_t seed, int index, bool sanitized, bool pending) {
   plan.seed = seed;
   plan.index = index;
   plan.address_limit = !sanitized && draw.chance(0.15);
-  for (const Scenario& s : scenarios()) plan.tools[s.golden_case] = draw_tool(draw, plan.address_limit, pending);
+  for (const Scenario& s : scenarios()) plan.tools[s.golden_case] = draw_tool(draw, plan.address_limit);
   plan.all = draw.chance(0.7);
   if (!plan.all) {
     for (const Scenario& s : scenarios()) {
@@ -120,11 +120,12 @@ Plan draw_plan(std::uint64_t seed, int index, bool sanitized, bool pending) {
     plan.signal_delay_ms = draw.between(0, 1000);
   }
   plan.closed_stdout = draw.chance(0.1);
-  if (pending && draw.chance(0.3)) {
-    plan.pending = draw.pick(std::vector<PendingFault>{PendingFault::KillHarness, PendingFault::QuitHarness,
-                                                       PendingFault::FileSizeLimit, PendingFault::FewDescriptors});
-    if (plan.pending == PendingFault::KillHarness || plan.pending == PendingFault::QuitHarness) {
-      plan.harness_signal = plan.pending == PendingFault::KillHarness ? SIGKILL : SIGQUIT;
+  if (draw.chance(0.3)) {
+    std::vector<HardFault> hard{HardFault::KillHarness, HardFault::QuitHarness, HardFault::FileSizeLimit};
+    if (!sanitized) hard.push_back(HardFault::FewDescriptors);
+    plan.hard = draw.pick(hard);
+    if (plan.hard == HardFault::KillHarness || plan.hard == HardFault::QuitHarness) {
+      plan.harness_signal = plan.hard == HardFault::KillHarness ? SIGKILL : SIGQUIT;
       plan.signal_delay_ms = draw.between(0, 1000);
     }
   }
@@ -161,11 +162,11 @@ std::string Plan::describe() const {
       << (retries ? ", JUX_TEST_RETRIES=" + std::to_string(retries) : "") << (actual_dir ? ", JUX_ACTUAL_DIR" : "")
       << (fail_fast ? ", --fail-fast" : "") << (xml_file ? ", XML_OUTPUT_FILE" : "") << "\n";
   out << "  faults:";
-  if (!harness_signal && !address_limit && !closed_stdout && pending == PendingFault::None) out << " none";
+  if (!harness_signal && !address_limit && !closed_stdout && hard == HardFault::None) out << " none";
   if (harness_signal) out << " SIG" << sigabbrev_np(harness_signal) << " to the suite after " << signal_delay_ms << " ms;";
   if (address_limit) out << " address-space limit;";
   if (closed_stdout) out << " standard output closed;";
-  if (pending != PendingFault::None) out << " pending: " << pending_name(pending) << ";";
+  if (hard != HardFault::None) out << " " << hard_fault_name(hard) << ";";
   out << "\n";
   return out.str();
 }
@@ -175,7 +176,7 @@ Expectation expect(const Plan& plan, const Scenario& scenario, const std::map<st
   const ToolPlan& tool = plan.tools.at(scenario.golden_case);
   const std::string stdout_golden = scenario.has_stdout ? goldens.at(scenario.golden_case + ".stdout") : "";
   Expectation e{Outcome::Pass, {}, false, endless(tool.behaviour)};
-  if (plan.pending == PendingFault::FewDescriptors) {
+  if (plan.hard == HardFault::FewDescriptors) {
     e.outcome = Outcome::Either;
     e.any_output = true;
     return e;

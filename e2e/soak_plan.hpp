@@ -27,9 +27,7 @@ enum class Behaviour {
   StopSelf,    // stops itself (SIGSTOP)
   IgnoreTerm,  // ignores SIGTERM and sleeps for ever
   Flaky,       // its first call exits 42 after the real tool, later calls are the real tool
-  // Issue 29, item 5 (the trust branch): a child that goes on writing
-  // into the sandbox home races its removal. Drawn only with the pending faults.
-  HomeWriter,
+  HomeWriter,  // leaves a child that goes on writing into the sandbox home, then the real tool
 };
 
 const char* behaviour_name(Behaviour behaviour);
@@ -50,10 +48,8 @@ struct Scenario {
 const std::vector<Scenario>& scenarios();
 std::string test_name(const Scenario& scenario);  // "golden_list_empty"
 
-// The faults that issue 29's items 5 and 6 (the trust branch) make safe:
-// until then a run they hit may leave homes and processes behind, and the
-// soak draws them only with JUX_SOAK_PENDING=1.
-enum class PendingFault {
+// The faults that no handler of the suite sees coming, or that starve it.
+enum class HardFault {
   None,
   KillHarness,     // SIGKILL of the suite: tools tied to its life, homes cleared by the next run
   QuitHarness,     // SIGQUIT: handled as an interruption
@@ -81,7 +77,7 @@ struct Plan {
   int signal_delay_ms = 0;
   bool address_limit = false;  // prlimit --as
   bool closed_stdout = false;
-  PendingFault pending = PendingFault::None;
+  HardFault hard = HardFault::None;
 
   // Every setting and fault, on one line each, for a failure's message.
   std::string describe() const;
@@ -89,9 +85,11 @@ struct Plan {
 };
 
 // The plan of run `index` of the soak seeded `seed`: the same for the same
-// two numbers. No address-space limit under a sanitizer (its shadow memory
-// does not fit), the pending faults only when asked for.
-Plan draw_plan(std::uint64_t seed, int index, bool sanitized, bool pending);
+// two numbers. Under a sanitizer no address-space limit (its shadow memory
+// does not fit) and no shortage of file descriptors (it probes memory
+// through a pipe of its own, and reports the probe that fails for want of
+// descriptors as a fault of the program).
+Plan draw_plan(std::uint64_t seed, int index, bool sanitized);
 
 // What one scenario's run comes to under a plan, whatever else happens.
 struct Expectation {

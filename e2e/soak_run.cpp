@@ -95,8 +95,8 @@ std::vector<std::string> command(const Plan& plan) {
   std::vector<std::string> argv;
   std::vector<std::string> limits;
   if (plan.address_limit) limits.push_back("--as=402653184");
-  if (plan.pending == PendingFault::FileSizeLimit) limits.push_back("--fsize=2000");
-  if (plan.pending == PendingFault::FewDescriptors) limits.push_back("--nofile=9");
+  if (plan.hard == HardFault::FileSizeLimit) limits.push_back("--fsize=2000");
+  if (plan.hard == HardFault::FewDescriptors) limits.push_back("--nofile=9");
   if (!limits.empty()) {
     argv.push_back("/usr/bin/prlimit");
     argv.insert(argv.end(), limits.begin(), limits.end());

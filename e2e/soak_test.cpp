@@ -11,9 +11,11 @@
 //   no file beside it; every actual output complete;
 // - nothing that the tools started alive 5 s after the end, no home left;
 // - every report complete or absent.
+// The faults include those that no handler sees (SIGKILL of the suite,
+// whose homes the next run of the suite removes) and those that starve it
+// (a file-size limit, few file descriptors).
 // JUX_SOAK_RUNS runs (default 12), from JUX_SOAK_FIRST (0), of the soak
-// seeded JUX_SOAK_SEED (default: a new seed, printed). JUX_SOAK_PENDING=1
-// also draws the faults that issue 29's items 5 and 6 make safe.
+// seeded JUX_SOAK_SEED (default: a new seed, printed).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -41,18 +43,19 @@ long long setting(const char* name, long long fallback) {
 
 bool ended_normally(const Result& r) { return r.signal == 0 && (r.status == 0 || r.status == 101); }
 
-// A death that no clean-up follows yet, forgiven until issue 29's item 6
-// (the trust branch) lands: an allocation that failed outside the capture
-// under the address-space limit (std::bad_alloc, SIGABRT). With the pending
-// faults drawn (JUX_SOAK_PENDING=1) nothing is forgiven.
-bool forgiven_death(const Plan& plan, const Result& r, bool pending) {
-  return !pending && plan.address_limit && r.signal == SIGABRT;
-}
-
 // SIGKILL of the suite, which no handler sees: what it started must end
 // with it, but its homes, a bless's temporary file and the JUnit file's are
 // left for the next run of the suite to clear.
 bool killed(const Result& r) { return r.signal_sent && r.signal == SIGKILL; }
+
+// The run of the suite after a killed one, which selects no test: its start
+// removes the homes that the killed run left.
+Result next_run(const Tree& tree) {
+  Plan none;
+  none.all = false;
+  none.selected = {"no_such_test"};
+  return run(tree, none);
+}
 
 std::string head(const std::string& text, std::size_t n = 3000) {
   return text.size() <= n ? text : text.substr(0, n) + "\n[... " + std::to_string(text.size() - n) + " bytes more]";
@@ -60,8 +63,7 @@ std::string head(const std::string& text, std::size_t n = 3000) {
 
 class Checks {
  public:
-  Checks(const Tree& tree, const Plan& plan, const Result& result, bool pending)
-      : tree_(tree), plan_(plan), r_(result), forgiven_(forgiven_death(plan, result, pending)) {
+  Checks(const Tree& tree, const Plan& plan, const Result& result) : tree_(tree), plan_(plan), r_(result) {
     for (const Scenario& s : scenarios()) expected_[s.golden_case] = expect(plan, s, tree.goldens());
   }
 
@@ -75,11 +77,10 @@ class Checks {
     leftovers();
     return broken_;
   }
-  bool forgiven() const { return forgiven_; }
 
  private:
   void end_of_run() {
-    if (ended_normally(r_) || forgiven_ || r_.hung) return;
+    if (ended_normally(r_) || r_.hung) return;
     if (r_.signal_sent && r_.signal == plan_.harness_signal) return;
     broken_.push_back("the suite ended with status " + std::to_string(r_.status) + ", signal " +
                       std::to_string(r_.signal));
@@ -107,7 +108,7 @@ class Checks {
       }
       all_pass = all_pass && e.outcome != Outcome::Either && (passed || (plan_.bless && e.bless_passes));
     }
-    const bool faults = r_.signal_sent || plan_.address_limit || plan_.closed_stdout || plan_.pending != PendingFault::None;
+    const bool faults = r_.signal_sent || plan_.address_limit || plan_.closed_stdout || plan_.hard != HardFault::None;
     if (all_pass && !faults && r_.status != 0) {
       broken_.push_back("every tool did what its goldens say (or was blessed), but the exit status is " +
                         std::to_string(r_.status) + ", signal " + std::to_string(r_.signal));
@@ -148,7 +149,7 @@ class Checks {
   void goldens() {
     for (const auto& entry : fs::directory_iterator(tree_.golden_dir())) {
       const std::string name = entry.path().filename().string();
-      if (!tree_.goldens().contains(name) && !forgiven_ && !killed(r_)) {
+      if (!tree_.goldens().contains(name) && !killed(r_)) {
         broken_.push_back("a file beside the goldens: " + name);
       }
     }
@@ -182,7 +183,10 @@ class Checks {
   }
 
   void reports() {
-    const bool complete = ended_normally(r_) && !plan_.closed_stdout && !plan_.address_limit && !forgiven_;
+    // Under a file-size limit or few descriptors a report's write may fail as
+    // one to a full disk does: the report stops there, and the run says so.
+    const bool starved = plan_.hard == HardFault::FileSizeLimit || plan_.hard == HardFault::FewDescriptors;
+    const bool complete = ended_normally(r_) && !plan_.closed_stdout && !plan_.address_limit && !starved;
     if (complete) {
       const auto holds = [&](std::string_view text) { return r_.out.find(text) != std::string::npos; };
       const bool whole = plan_.format == "junit"  ? r_.out.ends_with("</testsuites>\n")
@@ -194,7 +198,7 @@ class Checks {
     for (const auto& entry : fs::directory_iterator(tree_.reports())) {
       const std::string name = entry.path().filename().string();
       if (name != "report.xml") {
-        if (!forgiven_ && !killed(r_)) broken_.push_back("a file beside the JUnit file: " + name);
+        if (!killed(r_)) broken_.push_back("a file beside the JUnit file: " + name);
         continue;
       }
       const std::string doc = e2e::read_file(entry.path());
@@ -207,19 +211,24 @@ class Checks {
     }
   }
 
-  // Nothing the tools started is alive 5 s after the end, and no home is
-  // left (after SIGKILL: once the next run has ended); what a forgiven
-  // death left is cleared for the next run.
+  // Nothing the tools started is alive 5 s after the end, and no home or
+  // record of homes is left (after SIGKILL: once the next run has ended).
   void leftovers() {
     const std::vector<std::int64_t> alive = test_support::survivors(tree_.noted_pids(), std::chrono::seconds(5));
     for (std::int64_t pid : alive) ::kill(static_cast<pid_t>(pid), SIGKILL);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(tree_.tmp())) left.push_back(entry.path().filename().string());
-    if (forgiven_) {
-      tree_.clear_tmp();
-      return;
+    if (killed(r_)) {
+      const Result next = next_run(tree_);
+      if (next.status != 0) {
+        broken_.push_back("the run after the killed one ended with status " + std::to_string(next.status) + ": " +
+                          head(next.err, 300));
+      }
     }
-    if (killed(r_)) left.clear();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tree_.tmp())) {
+      const std::string name = entry.path().filename().string();
+      // ThreadSanitizer's own file, which a run killed as it starts leaves.
+      if (!name.starts_with("tsan.")) left.push_back(name);
+    }
     if (!alive.empty()) {
       std::string pids;
       for (std::int64_t pid : alive) pids += " " + std::to_string(pid);
@@ -237,7 +246,6 @@ class Checks {
   const Tree& tree_;
   const Plan& plan_;
   const Result& r_;
-  const bool forgiven_;
   std::map<std::string, Expectation> expected_;
   std::vector<std::string> broken_;
 };
@@ -246,22 +254,19 @@ TEST(Soak, RandomRunsKeepEveryGuarantee) {
   const std::uint64_t seed = static_cast<std::uint64_t>(setting("JUX_SOAK_SEED", std::random_device{}()));
   const int first = static_cast<int>(setting("JUX_SOAK_FIRST", 0));
   const int runs = static_cast<int>(setting("JUX_SOAK_RUNS", 12));
-  const bool pending = setting("JUX_SOAK_PENDING", 0) != 0;
-  std::cout << "soak: seed " << seed << ", runs " << first << " to " << first + runs - 1
-            << (pending ? ", with the pending faults" : "") << std::endl;
+  std::cout << "soak: seed " << seed << ", runs " << first << " to " << first + runs - 1 << std::endl;
   // A suite or tool that dies of a signal leaves no core file anywhere.
   const rlimit no_core{0, 0};
   ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
 
   const Tree tree;
-  int failed = 0, forgiven = 0;
+  int failed = 0;
   for (int index = first; index < first + runs && failed < 3; ++index) {
-    const Plan plan = draw_plan(seed, index, e2e::kSanitized, pending);
+    const Plan plan = draw_plan(seed, index, e2e::kSanitized);
     tree.prepare(plan);
     const Result result = run(tree, plan);
-    Checks checks(tree, plan, result, pending);
+    Checks checks(tree, plan, result);
     const std::vector<std::string> broken = checks.broken();
-    forgiven += checks.forgiven();
     if (broken.empty()) continue;
     ++failed;
     tree.clear_tmp();  // the next run starts clean
@@ -273,8 +278,7 @@ TEST(Soak, RandomRunsKeepEveryGuarantee) {
                   << head(result.err) << "\nstandard output:\n"
                   << head(result.out);
   }
-  std::cout << "soak: " << runs << " runs, " << failed << " failed, " << forgiven
-            << " ended by a death that only the trust branch cleans up after" << std::endl;
+  std::cout << "soak: " << runs << " runs, " << failed << " failed" << std::endl;
 }
 
 }  // namespace
