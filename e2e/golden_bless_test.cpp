@@ -224,7 +224,8 @@ TEST_F(GoldenBless, SyncsTheNewFileBeforeTheRename) {
         synced_by = thread;
         synced = line.substr(at + 1, line.find('>', at) - at - 1);
       }
-    } else if (call.starts_with("rename")) {
+    } else if (call.starts_with("rename") && line.find(golden_path("").string()) != std::string::npos) {
+      // (A sandbox home moves into place too, from beside the run's record.)
       EXPECT_FALSE(renamed) << line;
       renamed = true;
       EXPECT_NE(line.find("\"" + golden_path("setup.exitcode").string() + "\""), std::string::npos) << line;
