@@ -265,7 +265,8 @@ for code in 3 3221225477; do
   expect "fail-fast ($code): no tool left" "0" "$(hanging)"
   expect "fail-fast ($code): no sandbox home left" "" "$(left_behind)"
 done
-expect_match "a crash is not blessed" "Failed to bless .*list_empty\.exitcode: the tool ended by exception 0xc0000005, and a crash is never blessed; nothing was written" "$out"
+# Both crashing tests may be the first to fail: the pipeline runs the tool too.
+expect_match "a crash is not blessed" "Failed to bless .*(list_empty|deliver_no_target)\.exitcode: the tool ended by exception 0xc0000005, and a crash is never blessed; nothing was written" "$out"
 expect "nothing blessed" "$goldens_before" "$(cat "$fixture"/tests/golden/jux/*)"
 
 # 11a. The pipeline runs the tool JUX_BINARY names, at a path that would be
