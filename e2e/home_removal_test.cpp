@@ -113,7 +113,7 @@ TEST_F(HomeRemoval, AHomeThatCannotBeRemovedIsNamedAndFailsTheRun) {
   fs::remove_all(home);
   if (err.starts_with("setpriv: ")) GTEST_SKIP() << "root cannot give up its file capabilities here: " << err;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 101) << status;
-  EXPECT_EQ(e2e::scrub(e2e::read_file(out_file())), passed_run({"golden_list_empty"}, 8));
+  EXPECT_EQ(e2e::scrub(e2e::read_file(out_file())), passed_run({"golden_list_empty"}));
   EXPECT_EQ(err, "error: could not remove the temporary folder " + text::debug_path(home) +
                      ": Permission denied (os error 13) at path " + text::debug_path(locked / "file") + "\n");
 }
