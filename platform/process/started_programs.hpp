@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// Makes starting them cheap for the rest of the process's life (on Linux, the
+// small process that forks their reapers). Once, at the run's start, while
+// this process has one thread.
+void prepare_program_starts() noexcept;
+
 // Kills them and reaps what this process adopted. Async-signal-safe: no
 // lock, no allocation, so that a crash report may call it in its handler.
 void kill_started_programs() noexcept;

@@ -14,6 +14,9 @@ constexpr int kKill = 9;
 
 }  // namespace
 
+// Each tool run starts its own process in a job object of its own.
+void prepare_program_starts() noexcept {}
+
 // Ending the job objects ends every process in them.
 void kill_started_programs() noexcept { signal_process_groups(kKill); }
 

@@ -142,6 +142,7 @@ void watch_interruptions() {
   }
   g_previous_terminate = std::set_terminate(end_on_terminate);
   platform::adopt_orphaned_descendants();
+  platform::prepare_program_starts();
   platform::watch_interrupts(end_run);
 }
 

@@ -21,8 +21,10 @@
 #include "platform/process/detail/pipe_holders_posix.hpp"
 #include "platform/process/detail/process_gate.hpp"
 #include "platform/process/detail/process_groups.hpp"
+#include "platform/process/detail/reaper_factory_posix.hpp"
 #include "platform/process/detail/reaper_posix.hpp"
 #include "platform/process/detail/run_deadline_posix.hpp"
+#include "platform/process/detail/spawn_setup_posix.hpp"
 
 extern char** environ;
 
@@ -113,52 +115,6 @@ Result<SpawnImage> spawn_image(const Command& command) {
   return image;
 }
 
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    ::posix_spawn_file_actions_init(&actions_);
-    ::posix_spawnattr_init(&attr_);
-  }
-  ~SpawnSetup() {
-    ::posix_spawn_file_actions_destroy(&actions_);
-    ::posix_spawnattr_destroy(&attr_);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  // The child gets the three handles as 0, 1 and 2 (a missing one stays
-  // missing) and nothing else, every signal at its default disposition and
-  // nothing blocked, whatever the suite itself ignores, blocks or holds
-  // open. It leads a process group of its own, so that everything it starts
-  // can be signalled at once. It starts in `working_dir` unless that is empty.
-  int prepare(const Handle& in, const Handle& out, const Handle& err, const std::string& working_dir) {
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    if (int rc = ::posix_spawnattr_setsigdefault(&attr_, &all)) return rc;
-    if (int rc = ::posix_spawnattr_setsigmask(&attr_, &none)) return rc;
-    if (int rc = ::posix_spawnattr_setpgroup(&attr_, 0)) return rc;
-    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP;
-    if (int rc = ::posix_spawnattr_setflags(&attr_, flags)) return rc;
-    int target = 0;
-    for (const Handle* h : {&in, &out, &err}) {
-      if (h->valid()) {
-        if (int rc = ::posix_spawn_file_actions_adddup2(&actions_, h->get(), target)) return rc;
-      }
-      ++target;
-    }
-    if (int rc = ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3)) return rc;
-    if (working_dir.empty()) return 0;
-    return ::posix_spawn_file_actions_addchdir_np(&actions_, working_dir.c_str());
-  }
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attr() const { return &attr_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attr_;
-};
-
 // Above 2, so that wiring a child's 0, 1 and 2 can never overwrite another
 // pipe end (when the suite itself started with a standard stream closed).
 Status move_above_std(Handle& end) {
@@ -167,6 +123,15 @@ Status move_above_std(Handle& end) {
   if (moved < 0) return IoError::last_os_error();
   end = Handle(moved);
   return {};
+}
+
+// The tool run's reaper: from the factory when there is one, else forked
+// from this process, with the tool's spawn set up here.
+Result<Reaper> start_reaper(const ToolImage& tool) {
+  if (auto made = reaper_from_factory(tool)) return std::move(*made);
+  SpawnSetup setup;
+  if (int rc = setup.prepare(tool.in, tool.out, tool.err, tool.working_dir)) return IoError::os(rc);
+  return fork_reaper({tool.program, tool.argv, tool.envp, setup.actions(), setup.attr(), tool.in, tool.out, tool.err});
 }
 
 }  // namespace
@@ -205,17 +170,12 @@ Status write_to_child(NativeHandle write_end, std::string_view bytes) {
   return written;
 }
 
-// What a run left running, kept by its reaper: letting go of the channel
-// ends all of it, and the reaper with it.
+// What a run left running, kept by its reaper: letting go of it ends all of
+// it, and the reaper with it.
 class LeftRunning final : public TempDir::Tenant {
  public:
   LeftRunning(pid_t reaper, Handle channel) : reaper_(reaper), channel_(std::move(channel)) {}
-  void end() noexcept override {
-    channel_.reset();
-    // Gone already when the end of the run swept this process's children.
-    while (::waitpid(reaper_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
+  void end() noexcept override { end_reaper(reaper_, channel_); }
 
  private:
   pid_t reaper_;
@@ -226,10 +186,9 @@ class LeftRunning final : public TempDir::Tenant {
 // channel to it; the tool's pidfd once the run is waited for up to a limit.
 struct Child::State {
   pid_t pid = 0;
-  pid_t reaper = 0;
+  pid_t reaper = 0;  // 0: not this process's child
   Handle channel;
   Handle pidfd;
-  bool reaper_reaped = false;
   bool lingers = false;
 
   State() = default;
@@ -237,10 +196,7 @@ struct Child::State {
   State& operator=(const State&) = delete;
   // Without a word, the reaper ends the tool's tree and exits.
   ~State() {
-    if (reaper == 0 || reaper_reaped || lingers) return;
-    channel.reset();
-    while (::waitpid(reaper, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    if (!lingers) end_reaper(reaper, channel);
   }
 };
 
@@ -254,16 +210,14 @@ Result<Child> Child::start(const Command& command, Handle in, Handle out, Handle
   if (!image) return image.error();
   std::vector<char*> argv = pointers(image.value().args);
   std::vector<char*> envp = image.value().env.entries();
-  SpawnSetup setup;
-  if (int rc = setup.prepare(in, out, err, command.working_dir)) return IoError::os(rc);
-  const ReaperPlan plan{image.value().program.c_str(), argv.data(), envp.data(), setup.actions(), setup.attr(),
-                        in.get(), out.get(), err.get()};
+  const ToolImage tool{image.value().program.c_str(), argv.data(), envp.data(), command.working_dir.c_str(),
+                       in.get(), out.get(), err.get()};
 
   auto state = std::make_unique<State>();
   // Started and tracked within the gate, so that an interruption's clean-up
   // sees every program it must end.
   auto starting = hold_process_start();
-  auto reaper = fork_reaper(plan);
+  auto reaper = start_reaper(tool);
   if (!reaper) return reaper.error();
   state->reaper = reaper.value().pid;
   state->channel = std::move(reaper.value().channel);
@@ -303,10 +257,7 @@ Result<ExitStatus> Child::wait() {
   untrack_process_group(state.pid);
   if (!exited) {
     // The reaper was ended (by the end of the run): the tool went with it.
-    state.channel.reset();
-    while (::waitpid(state.reaper, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    state.reaper_reaped = true;
+    end_reaper(state.reaper, state.channel);
     return IoError::with_message(IoErrorKind::Other, "the tool's reaper ended before the tool did");
   }
   const char reap = kReapWord;
@@ -315,9 +266,8 @@ Result<ExitStatus> Child::wait() {
   if (read_news(state.channel.get(), after) && after.kind == ReaperNews::Lingers) {
     state.lingers = true;
   } else {
-    while (::waitpid(state.reaper, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    state.reaper_reaped = true;
+    // Done: the reaper exits by itself.
+    end_reaper(state.reaper, state.channel);
   }
   if (news.code == CLD_EXITED) return ExitStatus{news.value, 0};
   return ExitStatus{std::nullopt, news.value};
@@ -325,8 +275,7 @@ Result<ExitStatus> Child::wait() {
 
 std::unique_ptr<TempDir::Tenant> Child::left_running() {
   if (!state_->lingers) return nullptr;
-  state_->lingers = false;
-  state_->reaper_reaped = true;  // the tenant's to reap now
+  // The tenant's to end now.
   return std::make_unique<LeftRunning>(state_->reaper, std::move(state_->channel));
 }
 

@@ -66,6 +66,8 @@ bool channel_ended(int channel) noexcept {
   return n <= 0 || word != kReapWord;
 }
 
+}  // namespace
+
 [[noreturn]] void reaper_main(const ReaperPlan& plan, int channel) noexcept {
   // This process's handlers (its crash report among them) are not the
   // reaper's; nor is its mask.
@@ -90,7 +92,7 @@ bool channel_ended(int channel) noexcept {
     if (fd >= 0) ::close(fd);
   }
   if (started != 0) {
-    say(channel, ReaperNews::NotStarted, 0, started);
+    say_not_started(channel, started);
     ::_exit(0);
   }
   say(channel, ReaperNews::Started, 0, tool);
@@ -135,7 +137,26 @@ bool channel_ended(int channel) noexcept {
   }
 }
 
-}  // namespace
+void say_not_started(int channel, int error) noexcept { say(channel, ReaperNews::NotStarted, 0, error); }
+
+void end_reaper(pid_t& pid, Handle& channel) noexcept {
+  if (pid != 0) {
+    channel.reset();
+    // Gone already when the end of the run swept this process's children.
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid = 0;
+    return;
+  }
+  if (!channel.valid()) return;
+  // The reaper reads the end of the channel, ends all it keeps and exits,
+  // and only then does its side close.
+  (void)::shutdown(channel.get(), SHUT_WR);
+  ReaperNews news;
+  while (read_news(channel.get(), news)) {
+  }
+  channel.reset();
+}
 
 Result<Reaper> fork_reaper(const ReaperPlan& plan) {
   int ends[2];

@@ -55,12 +55,24 @@ struct ReaperNews {
 inline constexpr char kReapWord = 'r';
 
 struct Reaper {
-  pid_t pid;
+  pid_t pid;       // 0 when it is not this process's child (reaper_factory_posix.hpp)
   Handle channel;  // this process's end
 };
 
 // Forks the reaper, which starts the tool and says so first of all.
 Result<Reaper> fork_reaper(const ReaperPlan& plan);
+
+// The reaper's life in the process it was forked into: it starts the tool
+// and keeps it, and what it leaves, until `channel` ends.
+[[noreturn]] void reaper_main(const ReaperPlan& plan, int channel) noexcept;
+
+// What a reaper says when the tool could not be started (an error number).
+void say_not_started(int channel, int error) noexcept;
+
+// Lets go of a reaper: it ends what it still keeps and exits, and this
+// returns once it has (a child of this process is also reaped). Both are
+// emptied, so that a second call does nothing.
+void end_reaper(pid_t& pid, Handle& channel) noexcept;
 
 // One message from the reaper, waiting for it; none when the reaper has
 // gone (or the channel failed).

@@ -1,0 +1,212 @@
+#include "platform/process/detail/reaper_factory_posix.hpp"
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/process/detail/spawn_setup_posix.hpp"
+
+namespace platform {
+namespace {
+
+// The largest request: a Unix socket takes a message about as large as its
+// send buffer (208 KiB by default), and a tool whose arguments and
+// environment are larger still starts, with a reaper forked by the run.
+constexpr std::size_t kMaxRequest = 192 * 1024;
+
+// The descriptors a request carries: the reaper's end of the channel, then
+// the tool's standard streams that are there.
+constexpr int kMaxDescriptors = 4;
+
+// How a request begins; the strings follow, each ending with a NUL: the
+// program, the working folder, the arguments, the environment.
+struct RequestHead {
+  std::uint32_t argc;
+  std::uint32_t envc;
+  std::uint8_t has_stream[3];
+};
+
+// The factory's process id (0: none) and the run's end of its socket; set
+// once before any thread runs, the process id taken back at the end.
+std::atomic<pid_t> g_factory{0};
+int g_requests = -1;
+
+// The reaper of one request, in a child of the factory, which has one
+// thread: the C library's allocator may be used here.
+[[noreturn]] void reap_for(const char* bytes, std::size_t size, const int* fds) noexcept {
+  RequestHead head;
+  std::memcpy(&head, bytes, sizeof head);
+  const char* at = bytes + sizeof head;
+  const char* const end = bytes + size;
+  auto next = [&]() -> char* {
+    const char* s = at;
+    at += std::strlen(at) + 1;
+    return const_cast<char*>(s);
+  };
+  const int channel = fds[0];
+  int streams[3];
+  for (int i = 0, fd = 1; i < 3; ++i) streams[i] = head.has_stream[i] != 0 ? fds[fd++] : -1;
+  const char* program = next();
+  const char* working_dir = next();
+  std::vector<char*> argv, envp;
+  for (std::uint32_t i = 0; i < head.argc && at < end; ++i) argv.push_back(next());
+  for (std::uint32_t i = 0; i < head.envc && at < end; ++i) envp.push_back(next());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  SpawnSetup setup;
+  if (const int rc = setup.prepare(streams[0], streams[1], streams[2], working_dir)) {
+    say_not_started(channel, rc);
+    ::_exit(0);
+  }
+  const ReaperPlan plan{program, argv.data(), envp.data(), setup.actions(), setup.attr(),
+                        streams[0], streams[1], streams[2]};
+  reaper_main(plan, channel);
+}
+
+// A request and its descriptors; false when the run has gone.
+bool take_request(int requests, char* bytes, std::size_t& size, int* fds, int& count) noexcept {
+  iovec io{bytes, kMaxRequest};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxDescriptors)];
+  msghdr message{};
+  message.msg_iov = &io;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  ssize_t n;
+  do n = ::recvmsg(requests, &message, MSG_CMSG_CLOEXEC); while (n < 0 && errno == EINTR);
+  if (n <= 0) return false;
+  count = 0;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+    const std::size_t carried = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (std::size_t i = 0; i < carried && count < kMaxDescriptors; ++i) {
+      std::memcpy(&fds[count++], CMSG_DATA(c) + i * sizeof(int), sizeof(int));
+    }
+  }
+  size = static_cast<std::size_t>(n);
+  if ((message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0 || size < sizeof(RequestHead)) size = 0;
+  return true;
+}
+
+[[noreturn]] void factory_main(int requests) noexcept {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
+  }
+  // The reapers are reaped as they end.
+  (void)::signal(SIGCHLD, SIG_IGN);
+  sigset_t none;
+  sigemptyset(&none);
+  (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // Out of the run's group: a signal to the run's group is not for it.
+  (void)::setpgid(0, 0);
+  if (requests > 0) (void)::close_range(0, static_cast<unsigned>(requests) - 1, 0);
+  (void)::close_range(static_cast<unsigned>(requests) + 1, ~0U, 0);
+
+  static char bytes[kMaxRequest];
+  while (true) {
+    std::size_t size = 0;
+    int fds[kMaxDescriptors];
+    int count = 0;
+    if (!take_request(requests, bytes, size, fds, count)) ::_exit(0);
+    RequestHead head{};
+    if (size != 0) std::memcpy(&head, bytes, sizeof head);
+    const int wanted = 1 + head.has_stream[0] + head.has_stream[1] + head.has_stream[2];
+    // A request that is not whole closes its channel unanswered: the run
+    // reads that the reaper ended before the tool started.
+    if (size != 0 && count == wanted && bytes[size - 1] == '\0') {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(requests);
+        reap_for(bytes, size, fds);
+      }
+      if (pid < 0) say_not_started(fds[0], errno);
+    }
+    for (int i = 0; i < count; ++i) ::close(fds[i]);
+  }
+}
+
+void append(std::string& request, const char* s) { request.append(s, std::strlen(s) + 1); }
+
+}  // namespace
+
+void start_reaper_factory() noexcept {
+  if (g_factory.load() != 0) return;
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    factory_main(ends[1]);
+  }
+  ::close(ends[1]);
+  if (pid < 0) {
+    ::close(ends[0]);
+    return;
+  }
+  g_requests = ends[0];
+  g_factory.store(pid);
+}
+
+void end_reaper_factory() noexcept {
+  const pid_t pid = g_factory.exchange(0);
+  if (pid == 0) return;
+  const int saved_errno = errno;
+  // The socket stays open: a request still being sent fails as a request to
+  // a factory that has gone.
+  (void)::kill(pid, SIGKILL);
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  errno = saved_errno;
+}
+
+std::optional<Result<Reaper>> reaper_from_factory(const ToolImage& image) {
+  if (g_factory.load() == 0) return std::nullopt;
+  RequestHead head{};
+  std::string request(sizeof head, '\0');
+  append(request, image.program);
+  append(request, image.working_dir);
+  for (char* const* a = image.argv; *a != nullptr; ++a, ++head.argc) append(request, *a);
+  for (char* const* e = image.envp; *e != nullptr; ++e, ++head.envc) append(request, *e);
+  if (request.size() > kMaxRequest) return std::nullopt;
+
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return IoError::last_os_error();
+  Handle ours(ends[0]), theirs(ends[1]);
+  int fds[kMaxDescriptors] = {theirs.get()};
+  int count = 1;
+  const int streams[3] = {image.in, image.out, image.err};
+  for (int i = 0; i < 3; ++i) {
+    head.has_stream[i] = streams[i] >= 0 ? 1 : 0;
+    if (streams[i] >= 0) fds[count++] = streams[i];
+  }
+  std::memcpy(request.data(), &head, sizeof head);
+
+  iovec io{request.data(), request.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxDescriptors)]{};
+  msghdr message{};
+  message.msg_iov = &io;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = CMSG_SPACE(sizeof(int) * static_cast<std::size_t>(count));
+  cmsghdr* c = CMSG_FIRSTHDR(&message);
+  c->cmsg_level = SOL_SOCKET;
+  c->cmsg_type = SCM_RIGHTS;
+  c->cmsg_len = CMSG_LEN(sizeof(int) * static_cast<std::size_t>(count));
+  std::memcpy(CMSG_DATA(c), fds, sizeof(int) * static_cast<std::size_t>(count));
+  ssize_t sent;
+  do sent = ::sendmsg(g_requests, &message, MSG_NOSIGNAL); while (sent < 0 && errno == EINTR);
+  // A factory that has gone, or a request larger than the socket takes: the
+  // run forks the reaper itself.
+  if (sent < 0) return std::nullopt;
+  return Result<Reaper>(Reaper{0, std::move(ours)});
+}
+
+}  // namespace platform
