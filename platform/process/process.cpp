@@ -215,7 +215,7 @@ Result<CapturedRun> run_captured(const Command& command) {
   readers.join();
   auto status = child.value().wait();
   input.join();
-  hand_over(child.value().left_running(), command.workspace);
+  hand_over(child.value().left_running(command.workspace != nullptr), command.workspace);
   if (!in_time) return in_time.error();
   if (!in_time.value()) return timed_out_error(*command.timeout);
   if (!status) return status.error();
@@ -236,7 +236,7 @@ Result<ExitStatus> run_with_input(const Command& command, std::string_view input
   (void)write_to_child(in.value().write.get(), input);
   in.value().write.reset();
   auto status = child.value().wait();
-  hand_over(child.value().left_running(), command.workspace);
+  hand_over(child.value().left_running(command.workspace != nullptr), command.workspace);
   return status;
 }
 

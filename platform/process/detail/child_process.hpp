@@ -68,8 +68,10 @@ class Child {
   Result<ExitStatus> wait();
   // Once waited for: what the program left running, to be ended before the
   // folder it worked in goes (POSIX: its reaper, which keeps what the
-  // program left; Windows: its job, still holding processes), or none.
-  std::unique_ptr<TempDir::Tenant> left_running();
+  // program left; Windows: its job, still holding processes), or none. For
+  // a workspace, which ends it soon, POSIX hands the reaper over without
+  // asking whether it keeps anything.
+  std::unique_ptr<TempDir::Tenant> left_running(bool for_workspace);
 
  private:
   struct State;

@@ -189,7 +189,8 @@ struct Child::State {
   pid_t reaper = 0;  // 0: not this process's child
   Handle channel;
   Handle pidfd;
-  bool lingers = false;
+  bool answer_pending = false;  // the word was sent, the reaper's answer not read
+  bool lingers = false;         // what the reaper keeps is a tenant's
 
   State() = default;
   State(const State&) = delete;
@@ -262,21 +263,26 @@ Result<ExitStatus> Child::wait() {
   }
   const char reap = kReapWord;
   (void)::send(state.channel.get(), &reap, 1, MSG_NOSIGNAL);
-  ReaperNews after{};
-  if (read_news(state.channel.get(), after) && after.kind == ReaperNews::Lingers) {
-    state.lingers = true;
-  } else {
-    // Done: the reaper exits by itself.
-    end_reaper(state.reaper, state.channel);
-  }
+  state.answer_pending = true;
   if (news.code == CLD_EXITED) return ExitStatus{news.value, 0};
   return ExitStatus{std::nullopt, news.value};
 }
 
-std::unique_ptr<TempDir::Tenant> Child::left_running() {
-  if (!state_->lingers) return nullptr;
-  // The tenant's to end now.
-  return std::make_unique<LeftRunning>(state_->reaper, std::move(state_->channel));
+// The reaper's answer to the word (Lingers, or Done and its end) is read
+// only when no workspace will end it soon: a run need not wait for it.
+std::unique_ptr<TempDir::Tenant> Child::left_running(bool for_workspace) {
+  State& state = *state_;
+  if (!state.answer_pending) return nullptr;
+  state.answer_pending = false;
+  if (!for_workspace) {
+    ReaperNews after{};
+    if (!read_news(state.channel.get(), after) || after.kind != ReaperNews::Lingers) {
+      end_reaper(state.reaper, state.channel);
+      return nullptr;
+    }
+  }
+  state.lingers = true;  // the tenant's to end now
+  return std::make_unique<LeftRunning>(state.reaper, std::move(state.channel));
 }
 
 }  // namespace platform

@@ -294,7 +294,7 @@ Result<bool> Child::exited_by(Clock::time_point deadline) {
 
 void Child::end_at_limit(std::span<const NativeHandle>) noexcept { state_->end(); }
 
-std::unique_ptr<TempDir::Tenant> Child::left_running() {
+std::unique_ptr<TempDir::Tenant> Child::left_running(bool) {
   if (!state_->job.valid() || !job_holds_processes(state_->job.get())) return nullptr;
   return std::make_unique<LeftRunning>(std::move(state_->job));
 }

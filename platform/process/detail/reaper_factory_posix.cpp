@@ -1,6 +1,10 @@
 #include "platform/process/detail/reaper_factory_posix.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +13,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,7 +47,7 @@ int g_requests = -1;
 
 // The reaper of one request, in a child of the factory, which has one
 // thread: the C library's allocator may be used here.
-[[noreturn]] void reap_for(const char* bytes, std::size_t size, const int* fds) noexcept {
+void reap_for(const char* bytes, std::size_t size, const int* fds, int children) noexcept {
   RequestHead head;
   std::memcpy(&head, bytes, sizeof head);
   const char* at = bytes + sizeof head;
@@ -64,11 +70,14 @@ int g_requests = -1;
   SpawnSetup setup;
   if (const int rc = setup.prepare(streams[0], streams[1], streams[2], working_dir)) {
     say_not_started(channel, rc);
-    ::_exit(0);
+    for (int fd : streams) {
+      if (fd >= 0) ::close(fd);
+    }
+    return;
   }
   const ReaperPlan plan{program, argv.data(), envp.data(), setup.actions(), setup.attr(),
                         streams[0], streams[1], streams[2]};
-  reaper_main(plan, channel);
+  keep_tool_run(plan, channel, children);
 }
 
 // A request and its descriptors; false when the run has gone.
@@ -96,41 +105,148 @@ bool take_request(int requests, char* bytes, std::size_t& size, int* fds, int& c
   return true;
 }
 
-[[noreturn]] void factory_main(int requests) noexcept {
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
-  }
-  // The reapers are reaped as they end.
-  (void)::signal(SIGCHLD, SIG_IGN);
-  sigset_t none;
-  sigemptyset(&none);
-  (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Out of the run's group: a signal to the run's group is not for it.
-  (void)::setpgid(0, 0);
-  if (requests > 0) (void)::close_range(0, static_cast<unsigned>(requests) - 1, 0);
-  (void)::close_range(static_cast<unsigned>(requests) + 1, ~0U, 0);
+// Idle reapers wait for requests, each for one of its own, so that no fork
+// stands between a run asking for a reaper and its tool starting; a reaper
+// whose tool run left nothing behind waits for the next request, so that a
+// run of the suite forks a few reapers, not one per tool run. The factory
+// forks one whenever fewer than two wait, for two runs that start at once.
+constexpr int kIdleReapers = 2;
 
+// The reapers, in memory that the factory shares with them: how many wait
+// for a request, and each one's process id and whether it waits. A reaper
+// tells the factory (a byte over a pipe) only when it leaves fewer than
+// two waiting; the factory learns of reapers that ended from SIGCHLD.
+struct ReaperTable {
+  struct Slot {
+    std::atomic<pid_t> pid;
+    std::atomic<bool> idle;
+  };
+  std::atomic<int> idle;
+  Slot slots[500];
+};
+
+// A reaper of the factory's, in `slot`: it takes a request from the socket
+// that all idle reapers wait on, keeps that tool run and, when nothing of it
+// is left, counts itself idle before it says so to the run (so that the
+// factory knows it idle before the run's end can come), then waits for the
+// next. The end of the socket, when the run has gone or lets go of its
+// reapers, ends it.
+[[noreturn]] void reaper(int requests, int more, ReaperTable& table, ReaperTable::Slot& slot) noexcept {
+  // Made a reaper before the request, which then finds it ready.
+  const int children = become_reaper();
   static char bytes[kMaxRequest];
   while (true) {
     std::size_t size = 0;
     int fds[kMaxDescriptors];
     int count = 0;
     if (!take_request(requests, bytes, size, fds, count)) ::_exit(0);
+    slot.idle.store(false);
+    if (table.idle.fetch_sub(1) - 1 < kIdleReapers) {
+      const char word = 'm';
+      while (::write(more, &word, 1) < 0 && errno == EINTR) {
+      }
+    }
     RequestHead head{};
     if (size != 0) std::memcpy(&head, bytes, sizeof head);
     const int wanted = 1 + head.has_stream[0] + head.has_stream[1] + head.has_stream[2];
     // A request that is not whole closes its channel unanswered: the run
     // reads that the reaper ended before the tool started.
-    if (size != 0 && count == wanted && bytes[size - 1] == '\0') {
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(requests);
-        reap_for(bytes, size, fds);
-      }
-      if (pid < 0) say_not_started(fds[0], errno);
-    }
-    for (int i = 0; i < count; ++i) ::close(fds[i]);
+    const bool whole = size != 0 && count == wanted && bytes[size - 1] == '\0';
+    if (whole) reap_for(bytes, size, fds, children);
+    slot.idle.store(true);
+    table.idle.fetch_add(1);
+    if (whole) say_done(fds[0]);
+    for (int i = 0; i < (whole ? 1 : count); ++i) ::close(fds[i]);
   }
+}
+
+// The factory's own descriptors, which no reaper keeps.
+struct FactoryEnds {
+  int requests;
+  int more_read, more_write;
+  int children;
+};
+
+void make_reapers(ReaperTable& table, const FactoryEnds& ends) noexcept {
+  for (auto& slot : table.slots) {
+    if (table.idle.load() >= kIdleReapers) return;
+    if (slot.pid.load() != 0) continue;
+    slot.idle.store(true);
+    table.idle.fetch_add(1);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(ends.more_read);
+      ::close(ends.children);
+      reaper(ends.requests, ends.more_write, table, slot);
+    }
+    if (pid < 0) {  // fewer then; a request waits for one
+      slot.idle.store(false);
+      table.idle.fetch_sub(1);
+      return;
+    }
+    slot.pid.store(pid);
+  }
+}
+
+// Reaps the reapers that ended (at a run's forced end) and frees their slots.
+void reap_reapers(ReaperTable& table) noexcept {
+  pid_t pid;
+  while ((pid = ::waitpid(-1, nullptr, WNOHANG)) > 0 || (pid < 0 && errno == EINTR)) {
+    for (auto& slot : table.slots) {
+      if (pid > 0 && slot.pid.load() == pid) {
+        if (slot.idle.load()) table.idle.fetch_sub(1);
+        slot.idle.store(false);
+        slot.pid.store(0);
+      }
+    }
+  }
+}
+
+[[noreturn]] void factory_main(int requests) noexcept {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
+  }
+  sigset_t children_ended;
+  sigemptyset(&children_ended);
+  sigaddset(&children_ended, SIGCHLD);
+  (void)::sigprocmask(SIG_SETMASK, &children_ended, nullptr);
+  // Out of the run's group: a signal to the run's group is not for it.
+  (void)::setpgid(0, 0);
+  if (requests > 0) (void)::close_range(0, static_cast<unsigned>(requests) - 1, 0);
+  (void)::close_range(static_cast<unsigned>(requests) + 1, ~0U, 0);
+  int more[2];
+  if (::pipe2(more, O_CLOEXEC | O_NONBLOCK) != 0) ::_exit(0);
+  const FactoryEnds ends{requests, more[0], more[1], ::signalfd(-1, &children_ended, SFD_CLOEXEC | SFD_NONBLOCK)};
+  void* shared = ::mmap(nullptr, sizeof(ReaperTable), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED || ends.children < 0) ::_exit(0);
+  auto& table = *new (shared) ReaperTable{};
+
+  while (true) {
+    make_reapers(table, ends);
+    // The run's end of the socket closing (its end, or the run letting go
+    // of its reapers) hangs the socket up; requests are the reapers' to read.
+    pollfd fds[3] = {{requests, POLLRDHUP, 0}, {ends.more_read, POLLIN, 0}, {ends.children, POLLIN, 0}};
+    while (::poll(fds, 3, -1) < 0 && errno == EINTR) {
+    }
+    char drained[64];
+    while (::read(ends.more_read, drained, sizeof drained) > 0) {
+    }
+    signalfd_siginfo info[8];
+    while (::read(ends.children, info, sizeof info) > 0) {
+    }
+    reap_reapers(table);
+    if ((fds[0].revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0) break;
+  }
+  // The idle ones end at the socket's end too; waited for, so that the run
+  // that lets go of the factory is left with no child of it. Those still
+  // keeping a tool run end when the run lets go of them.
+  for (auto& slot : table.slots) {
+    const pid_t pid = slot.pid.load();
+    if (pid == 0 || !slot.idle.load()) continue;
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ::_exit(0);
 }
 
 void append(std::string& request, const char* s) { request.append(s, std::strlen(s) + 1); }
@@ -159,9 +275,9 @@ void end_reaper_factory() noexcept {
   const pid_t pid = g_factory.exchange(0);
   if (pid == 0) return;
   const int saved_errno = errno;
-  // The socket stays open: a request still being sent fails as a request to
-  // a factory that has gone.
-  (void)::kill(pid, SIGKILL);
+  // The socket's descriptor stays: a request still being sent fails as a
+  // request to a factory that has gone, and the run forks its reaper.
+  (void)::shutdown(g_requests, SHUT_RDWR);
   while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
   errno = saved_errno;

@@ -7,7 +7,10 @@
 // a harness that holds its workers' stacks and capture buffers. So the
 // reapers are forked instead from a small process of their own, itself
 // forked once, when the run starts and before any thread does: it holds
-// nothing but the socket it takes requests on. A request carries the tool's
+// nothing but the socket that requests come over, and keeps two reapers
+// forked ahead, each waiting on that socket for a request of its own, so
+// that no fork stands between a run's request and its tool's start (the
+// factory forks the next one meanwhile). A request carries the tool's
 // program, arguments, environment and working folder, and the descriptors
 // of the tool's standard streams and of the run's end of the channel to its
 // reaper; what the reaper says reaches the run over that channel as before.
@@ -39,9 +42,9 @@ struct ToolImage {
 // (never started, or gone) reapers are forked from this process.
 void start_reaper_factory() noexcept;
 
-// Kills the factory and reaps it (the reapers it made live on, each held
-// by its channel). Async-signal-safe; later tool runs fork their reapers
-// themselves.
+// Lets go of the factory and its idle reapers and reaps it, once they have
+// ended (the reapers of tool runs live on, each held by its channel).
+// Async-signal-safe; later tool runs fork their reapers themselves.
 void end_reaper_factory() noexcept;
 
 // A reaper from the factory, which starts the tool and says so first of

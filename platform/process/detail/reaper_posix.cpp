@@ -25,7 +25,7 @@ void say(int channel, ReaperNews::Kind kind, std::int32_t code = 0, std::int32_t
 }
 
 // Closes every descriptor but the sorted `keep` (of which -1s are skipped).
-void close_all_but(std::array<int, 4> keep) noexcept {
+void close_all_but(std::array<int, 5> keep) noexcept {
   std::sort(keep.begin(), keep.end());
   unsigned from = 0;
   for (int fd : keep) {
@@ -68,22 +68,17 @@ bool channel_ended(int channel) noexcept {
 
 }  // namespace
 
-[[noreturn]] void reaper_main(const ReaperPlan& plan, int channel) noexcept {
-  // This process's handlers (its crash report among them) are not the
-  // reaper's; nor is its mask.
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
-  }
+int become_reaper() noexcept {
   sigset_t children_ended;
   sigemptyset(&children_ended);
   sigaddset(&children_ended, SIGCHLD);
   (void)::sigprocmask(SIG_SETMASK, &children_ended, nullptr);
   (void)::setpgid(0, 0);
   (void)::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
-  // Nothing of this process's: no other run's pipe end, no standard stream.
-  close_all_but({channel, plan.in, plan.out, plan.err});
-  const int children = ::signalfd(-1, &children_ended, SFD_CLOEXEC);
+  return ::signalfd(-1, &children_ended, SFD_CLOEXEC);
+}
 
+void keep_tool_run(const ReaperPlan& plan, int channel, int children) noexcept {
   // posix_spawn makes system calls only (it clones and executes), on the
   // attributes and file actions made before the fork.
   pid_t tool = 0;
@@ -93,7 +88,7 @@ bool channel_ended(int channel) noexcept {
   }
   if (started != 0) {
     say_not_started(channel, started);
-    ::_exit(0);
+    return;
   }
   say(channel, ReaperNews::Started, 0, tool);
   if (children < 0) end_all(tool);
@@ -125,10 +120,7 @@ bool channel_ended(int channel) noexcept {
       info.si_pid = 0;
       reaped = ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG);
     } while ((reaped == 0 && info.si_pid != 0) || (reaped < 0 && errno == EINTR));
-    if (reaped < 0) {  // no child left
-      say(channel, ReaperNews::Done);
-      ::_exit(0);
-    }
+    if (reaped < 0) return;  // no child left
     if (!told) {
       say(channel, ReaperNews::Lingers);
       told = true;
@@ -138,6 +130,8 @@ bool channel_ended(int channel) noexcept {
 }
 
 void say_not_started(int channel, int error) noexcept { say(channel, ReaperNews::NotStarted, 0, error); }
+
+void say_done(int channel) noexcept { say(channel, ReaperNews::Done); }
 
 void end_reaper(pid_t& pid, Handle& channel) noexcept {
   if (pid != 0) {
@@ -164,7 +158,18 @@ Result<Reaper> fork_reaper(const ReaperPlan& plan) {
   Handle ours(ends[0]), theirs(ends[1]);
   const pid_t pid = ::fork();
   if (pid < 0) return IoError::last_os_error();
-  if (pid == 0) reaper_main(plan, theirs.get());
+  if (pid == 0) {
+    // This process's handlers (its crash report among them) are not the
+    // reaper's; nor is its mask, nor any descriptor but the run's own.
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
+    }
+    const int children = become_reaper();
+    close_all_but({theirs.get(), plan.in, plan.out, plan.err, children});
+    keep_tool_run(plan, theirs.get(), children);
+    say_done(theirs.get());
+    ::_exit(0);
+  }
   return Reaper{pid, std::move(ours)};
 }
 

@@ -42,7 +42,7 @@ struct ReaperNews {
     Started,     // value: the tool's process id (also its group's)
     NotStarted,  // value: the error number of the start
     Exited,      // the tool has exited: code CLD_EXITED (value: its exit code) or CLD_KILLED/CLD_DUMPED (value: the signal); not reaped before the word Reap
-    Done,        // nothing else of the tool runs; the reaper exits
+    Done,        // nothing else of the tool runs; the reaper lets go of the channel
     Lingers,     // processes that the tool left run on; the reaper keeps them
   };
   Kind kind;
@@ -62,12 +62,21 @@ struct Reaper {
 // Forks the reaper, which starts the tool and says so first of all.
 Result<Reaper> fork_reaper(const ReaperPlan& plan);
 
-// The reaper's life in the process it was forked into: it starts the tool
-// and keeps it, and what it leaves, until `channel` ends.
-[[noreturn]] void reaper_main(const ReaperPlan& plan, int channel) noexcept;
+// Makes the calling process, which runs no other thread and holds no
+// descriptor it should not, a reaper: in a group of its own, the child
+// subreaper of what it starts, with SIGCHLD blocked; gives the descriptor
+// that reads children's ends (-1 when it could not be made).
+int become_reaper() noexcept;
 
-// What a reaper says when the tool could not be started (an error number).
+// A reaper's keeping of one tool run: it starts the tool and keeps it, and
+// what it leaves, until nothing of it is left, and returns (the reaper then
+// says Done); when `channel` ends first it ends all of it and exits.
+void keep_tool_run(const ReaperPlan& plan, int channel, int children) noexcept;
+
+// What a reaper says when the tool could not be started (an error number),
+// and once nothing of the run is left.
 void say_not_started(int channel, int error) noexcept;
+void say_done(int channel) noexcept;
 
 // Lets go of a reaper: it ends what it still keeps and exits, and this
 // returns once it has (a child of this process is also reaped). Both are
