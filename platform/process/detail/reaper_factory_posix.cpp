@@ -122,7 +122,7 @@ struct ReaperTable {
     std::atomic<bool> idle;
   };
   std::atomic<int> idle;
-  Slot slots[500];
+  Slot slots[1024];
 };
 
 // A reaper of the factory's, in `slot`: it takes a request from the socket
@@ -131,7 +131,10 @@ struct ReaperTable {
 // factory knows it idle before the run's end can come), then waits for the
 // next. The end of the socket, when the run has gone or lets go of its
 // reapers, ends it.
-[[noreturn]] void reaper(int requests, int more, ReaperTable& table, ReaperTable::Slot& slot) noexcept {
+//
+// One without a slot (the table is full: as many runs keep processes that
+// they left) keeps a single tool run and exits.
+[[noreturn]] void reaper(int requests, int more, ReaperTable& table, ReaperTable::Slot* slot) noexcept {
   // Made a reaper before the request, which then finds it ready.
   const int children = become_reaper();
   static char bytes[kMaxRequest];
@@ -140,7 +143,7 @@ struct ReaperTable {
     int fds[kMaxDescriptors];
     int count = 0;
     if (!take_request(requests, bytes, size, fds, count)) ::_exit(0);
-    slot.idle.store(false);
+    if (slot != nullptr) slot->idle.store(false);
     if (table.idle.fetch_sub(1) - 1 < kIdleReapers) {
       const char word = 'm';
       while (::write(more, &word, 1) < 0 && errno == EINTR) {
@@ -153,10 +156,13 @@ struct ReaperTable {
     // reads that the reaper ended before the tool started.
     const bool whole = size != 0 && count == wanted && bytes[size - 1] == '\0';
     if (whole) reap_for(bytes, size, fds, children);
-    slot.idle.store(true);
-    table.idle.fetch_add(1);
+    if (slot != nullptr) {
+      slot->idle.store(true);
+      table.idle.fetch_add(1);
+    }
     if (whole) say_done(fds[0]);
     for (int i = 0; i < (whole ? 1 : count); ++i) ::close(fds[i]);
+    if (slot == nullptr) ::_exit(0);
   }
 }
 
@@ -167,24 +173,33 @@ struct FactoryEnds {
   int children;
 };
 
+// Forks a reaper into `slot` (null: one of a single run, counted idle until
+// it takes its request); false when no process could be made.
+bool fork_reaper_into(ReaperTable& table, ReaperTable::Slot* slot, const FactoryEnds& ends) noexcept {
+  if (slot != nullptr) slot->idle.store(true);
+  table.idle.fetch_add(1);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends.more_read);
+    ::close(ends.children);
+    reaper(ends.requests, ends.more_write, table, slot);
+  }
+  if (pid < 0) {  // fewer then; a request waits for one
+    if (slot != nullptr) slot->idle.store(false);
+    table.idle.fetch_sub(1);
+    return false;
+  }
+  if (slot != nullptr) slot->pid.store(pid);
+  return true;
+}
+
 void make_reapers(ReaperTable& table, const FactoryEnds& ends) noexcept {
   for (auto& slot : table.slots) {
     if (table.idle.load() >= kIdleReapers) return;
-    if (slot.pid.load() != 0) continue;
-    slot.idle.store(true);
-    table.idle.fetch_add(1);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(ends.more_read);
-      ::close(ends.children);
-      reaper(ends.requests, ends.more_write, table, slot);
-    }
-    if (pid < 0) {  // fewer then; a request waits for one
-      slot.idle.store(false);
-      table.idle.fetch_sub(1);
-      return;
-    }
-    slot.pid.store(pid);
+    if (slot.pid.load() == 0 && !fork_reaper_into(table, &slot, ends)) return;
+  }
+  while (table.idle.load() < kIdleReapers) {
+    if (!fork_reaper_into(table, nullptr, ends)) return;
   }
 }
 
