@@ -10,6 +10,11 @@ namespace platform {
 // this process has one thread.
 void prepare_program_starts() noexcept;
 
+// The run starts no more programs of its own: what made starting them
+// cheap is let go of now, so that its end overlaps what the run still
+// writes (a program started later still starts, at a higher cost).
+void finish_program_starts() noexcept;
+
 // Kills them and reaps what this process adopted. Async-signal-safe: no
 // lock, no allocation, so that a crash report may call it in its handler.
 void kill_started_programs() noexcept;

@@ -11,6 +11,8 @@ namespace platform {
 
 void prepare_program_starts() noexcept { start_reaper_factory(); }
 
+void finish_program_starts() noexcept { let_go_of_reaper_factory(); }
+
 void kill_started_programs() noexcept {
   signal_process_groups(SIGKILL);
   // The factory is no tool's, and a child that would make the sweep below

@@ -16,6 +16,7 @@ constexpr int kKill = 9;
 
 // Each tool run starts its own process in a job object of its own.
 void prepare_program_starts() noexcept {}
+void finish_program_starts() noexcept {}
 
 // Ending the job objects ends every process in them.
 void kill_started_programs() noexcept { signal_process_groups(kKill); }

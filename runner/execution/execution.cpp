@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/try.hpp"
+#include "platform/process/started_programs.hpp"
 #include "runner/execution/interruption.hpp"
 #include "runner/execution/judge_outcome.hpp"
 #include "runner/execution/selection.hpp"
@@ -125,6 +126,7 @@ RunStatus execute_run(const RunOptions& options, std::span<const TestEntry> tabl
   RunStatus status = settings.threads == 1 ? serial_loop(run, sink)
                                            : parallel_loop(run, settings.threads, settings.slow_after, sink);
   begin_run_end();
+  platform::finish_program_starts();
   return status;
 }
 

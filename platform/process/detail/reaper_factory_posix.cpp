@@ -109,8 +109,11 @@ bool take_request(int requests, char* bytes, std::size_t& size, int* fds, int& c
 // stands between a run asking for a reaper and its tool starting; a reaper
 // whose tool run left nothing behind waits for the next request, so that a
 // run of the suite forks a few reapers, not one per tool run. The factory
-// forks one whenever fewer than two wait, for two runs that start at once.
-constexpr int kIdleReapers = 2;
+// forks two at first, for two runs that start at once, and then one
+// whenever the last that waited takes a request: reapers come back, and
+// forking more than a run has at once would only cost their forks and ends.
+constexpr int kFirstReapers = 2;
+constexpr int kLeastIdle = 1;
 
 // The reapers, in memory that the factory shares with them: how many wait
 // for a request, and each one's process id and whether it waits. A reaper
@@ -144,7 +147,7 @@ struct ReaperTable {
     int count = 0;
     if (!take_request(requests, bytes, size, fds, count)) ::_exit(0);
     if (slot != nullptr) slot->idle.store(false);
-    if (table.idle.fetch_sub(1) - 1 < kIdleReapers) {
+    if (table.idle.fetch_sub(1) - 1 < kLeastIdle) {
       const char word = 'm';
       while (::write(more, &word, 1) < 0 && errno == EINTR) {
       }
@@ -193,12 +196,13 @@ bool fork_reaper_into(ReaperTable& table, ReaperTable::Slot* slot, const Factory
   return true;
 }
 
-void make_reapers(ReaperTable& table, const FactoryEnds& ends) noexcept {
+// Forks reapers until `wanted` wait.
+void make_reapers(ReaperTable& table, const FactoryEnds& ends, int wanted) noexcept {
   for (auto& slot : table.slots) {
-    if (table.idle.load() >= kIdleReapers) return;
+    if (table.idle.load() >= wanted) return;
     if (slot.pid.load() == 0 && !fork_reaper_into(table, &slot, ends)) return;
   }
-  while (table.idle.load() < kIdleReapers) {
+  while (table.idle.load() < wanted) {
     if (!fork_reaper_into(table, nullptr, ends)) return;
   }
 }
@@ -236,8 +240,9 @@ void reap_reapers(ReaperTable& table) noexcept {
   if (shared == MAP_FAILED || ends.children < 0) ::_exit(0);
   auto& table = *new (shared) ReaperTable{};
 
+  make_reapers(table, ends, kFirstReapers);
   while (true) {
-    make_reapers(table, ends);
+    make_reapers(table, ends, kLeastIdle);
     // The run's end of the socket closing (its end, or the run letting go
     // of its reapers) hangs the socket up; requests are the reapers' to read.
     pollfd fds[3] = {{requests, POLLRDHUP, 0}, {ends.more_read, POLLIN, 0}, {ends.children, POLLIN, 0}};
@@ -286,13 +291,20 @@ void start_reaper_factory() noexcept {
   g_factory.store(pid);
 }
 
-void end_reaper_factory() noexcept {
-  const pid_t pid = g_factory.exchange(0);
-  if (pid == 0) return;
+void let_go_of_reaper_factory() noexcept {
+  if (g_factory.load() == 0) return;
   const int saved_errno = errno;
   // The socket's descriptor stays: a request still being sent fails as a
   // request to a factory that has gone, and the run forks its reaper.
   (void)::shutdown(g_requests, SHUT_RDWR);
+  errno = saved_errno;
+}
+
+void end_reaper_factory() noexcept {
+  let_go_of_reaper_factory();
+  const pid_t pid = g_factory.exchange(0);
+  if (pid == 0) return;
+  const int saved_errno = errno;
   while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
   errno = saved_errno;

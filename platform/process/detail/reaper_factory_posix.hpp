@@ -8,7 +8,8 @@
 // reapers are forked instead from a small process of their own, itself
 // forked once, when the run starts and before any thread does: it holds
 // nothing but the socket that requests come over, and keeps two reapers
-// forked ahead, each waiting on that socket for a request of its own, so
+// forked ahead (two at first, then one more whenever none is left
+// waiting), each waiting on that socket for a request of its own, so
 // that no fork stands between a run's request and its tool's start (the
 // factory forks the next one meanwhile). A request carries the tool's
 // program, arguments, environment and working folder, and the descriptors
@@ -41,6 +42,10 @@ struct ToolImage {
 // Forks the factory. Once, while this process has one thread; without it
 // (never started, or gone) reapers are forked from this process.
 void start_reaper_factory() noexcept;
+
+// Lets go of the factory and its idle reapers, which end in their own time
+// (later tool runs fork their reapers themselves). Async-signal-safe.
+void let_go_of_reaper_factory() noexcept;
 
 // Lets go of the factory and its idle reapers and reaps it, once they have
 // ended (the reapers of tool runs live on, each held by its channel).
