@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/files/temp_dir.hpp"
+#include "platform/process/started_programs.hpp"
 
 namespace {
 
@@ -131,6 +133,59 @@ TEST(RunCaptured, WhatARunLeavesEndsBeforeItsWorkspaceGoes) {
   EXPECT_EQ(grandparent, ::getpid());
   home.reset();
   EXPECT_FALSE(alive(left));
+}
+
+long parent_of(long pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  long parent = 0;
+  const std::size_t paren = line.rfind(')');
+  if (paren != std::string::npos) std::sscanf(line.c_str() + paren + 4, "%ld", &parent);
+  return parent;
+}
+
+// In a process of its own, which starts with one thread, as a run does:
+// tool runs get their reapers from the factory; one whose run left nothing
+// is used again; what a run leaves still ends before its workspace goes;
+// and once the factory is let go of, tools still start. 0 when all held.
+int factory_reapers_hold() {
+  platform::prepare_program_starts();
+  const Command ppid{.program = "bash", .search_path = true, .args = {"-c", "echo $PPID"}};
+  std::vector<long> reapers;
+  for (int i = 0; i < 20; ++i) {
+    auto run = run_captured(ppid);
+    if (!run || run.value().status.code != 0) return 1;
+    reapers.push_back(std::stol(std::string(run.value().stdout_bytes.view())));
+  }
+  // The reaper's parent is the factory, whose parent is this process.
+  if (parent_of(parent_of(reapers.front())) != ::getpid()) return 2;
+  // Two reapers at first and then one more at most, for runs one at a time.
+  std::sort(reapers.begin(), reapers.end());
+  if (std::unique(reapers.begin(), reapers.end()) - reapers.begin() > 3) return 3;
+
+  auto made = platform::make_temp_dir();
+  if (!made.ok()) return 4;
+  std::optional<platform::TempDir> home(std::move(made).value());
+  auto run = run_captured({.program = "bash",
+                           .search_path = true,
+                           .args = {"-c", "setsid sleep 1000 </dev/null >/dev/null 2>&1 & echo $!"},
+                           .workspace = &*home});
+  if (!run) return 5;
+  const pid_t left = static_cast<pid_t>(std::stol(std::string(run.value().stdout_bytes.view())));
+  if (!alive(left)) return 6;
+  home.reset();
+  if (alive(left)) return 7;
+
+  platform::finish_program_starts();
+  auto after = run_captured(ppid);
+  if (!after || std::stol(std::string(after.value().stdout_bytes.view())) == 0) return 8;
+  return 0;
+}
+
+TEST(RunCaptured, ReapersFromTheFactoryHold) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(factory_reapers_hold()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
