@@ -222,17 +222,13 @@ void reap_reapers(ReaperTable& table) noexcept {
 }
 
 [[noreturn]] void factory_main(int requests) noexcept {
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
-  }
+  leave_the_harness({requests, -1, -1, -1});
   sigset_t children_ended;
   sigemptyset(&children_ended);
   sigaddset(&children_ended, SIGCHLD);
   (void)::sigprocmask(SIG_SETMASK, &children_ended, nullptr);
   // Out of the run's group: a signal to the run's group is not for it.
   (void)::setpgid(0, 0);
-  if (requests > 0) (void)::close_range(0, static_cast<unsigned>(requests) - 1, 0);
-  (void)::close_range(static_cast<unsigned>(requests) + 1, ~0U, 0);
   int more[2];
   if (::pipe2(more, O_CLOEXEC | O_NONBLOCK) != 0) ::_exit(0);
   const FactoryEnds ends{requests, more[0], more[1], ::signalfd(-1, &children_ended, SFD_CLOEXEC | SFD_NONBLOCK)};

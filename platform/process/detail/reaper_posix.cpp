@@ -24,18 +24,6 @@ void say(int channel, ReaperNews::Kind kind, std::int32_t code = 0, std::int32_t
   }
 }
 
-// Closes every descriptor but the sorted `keep` (of which -1s are skipped).
-void close_all_but(std::array<int, 5> keep) noexcept {
-  std::sort(keep.begin(), keep.end());
-  unsigned from = 0;
-  for (int fd : keep) {
-    if (fd < 0) continue;
-    if (static_cast<unsigned>(fd) > from) (void)::close_range(from, static_cast<unsigned>(fd) - 1, 0);
-    from = static_cast<unsigned>(fd) + 1;
-  }
-  (void)::close_range(from, ~0U, 0);
-}
-
 // Kills the tool's group while the tool is not reaped (its id is still its
 // own), then every child with the group it leads, level by level, and ends.
 [[noreturn]] void end_all(pid_t tool_group) noexcept {
@@ -67,6 +55,20 @@ bool channel_ended(int channel) noexcept {
 }
 
 }  // namespace
+
+void leave_the_harness(std::array<int, 4> keep) noexcept {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
+  }
+  std::sort(keep.begin(), keep.end());
+  unsigned from = 0;
+  for (int fd : keep) {
+    if (fd < 0) continue;
+    if (static_cast<unsigned>(fd) > from) (void)::close_range(from, static_cast<unsigned>(fd) - 1, 0);
+    from = static_cast<unsigned>(fd) + 1;
+  }
+  (void)::close_range(from, ~0U, 0);
+}
 
 int become_reaper() noexcept {
   sigset_t children_ended;
@@ -159,13 +161,9 @@ Result<Reaper> fork_reaper(const ReaperPlan& plan) {
   const pid_t pid = ::fork();
   if (pid < 0) return IoError::last_os_error();
   if (pid == 0) {
-    // This process's handlers (its crash report among them) are not the
-    // reaper's; nor is its mask, nor any descriptor but the run's own.
-    for (int signal = 1; signal < NSIG; ++signal) {
-      if (signal != SIGKILL && signal != SIGSTOP) (void)::signal(signal, SIG_DFL);
-    }
+    // Nor is this process's mask the reaper's (become_reaper sets it).
+    leave_the_harness({theirs.get(), plan.in, plan.out, plan.err});
     const int children = become_reaper();
-    close_all_but({theirs.get(), plan.in, plan.out, plan.err, children});
     keep_tool_run(plan, theirs.get(), children);
     say_done(theirs.get());
     ::_exit(0);

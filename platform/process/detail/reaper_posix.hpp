@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 
 #include "platform/errors/io_error.hpp"
@@ -61,6 +62,11 @@ struct Reaper {
 
 // Forks the reaper, which starts the tool and says so first of all.
 Result<Reaper> fork_reaper(const ReaperPlan& plan);
+
+// For a process just forked from the harness that runs code of its own: the
+// harness's signal handlers (its crash report among them) are not its own,
+// nor any descriptor but `keep` (of which -1s are skipped).
+void leave_the_harness(std::array<int, 4> keep) noexcept;
 
 // Makes the calling process, which runs no other thread and holds no
 // descriptor it should not, a reaper: in a group of its own, the child
