@@ -6,20 +6,12 @@
 #include <system_error>
 
 #include "platform/files/temp_dir.hpp"
+#include "platform/test/temp_base.hpp"
 
 namespace {
 namespace fs = std::filesystem;
 
-class RemoveTree : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto dir = platform::make_temp_dir();
-    ASSERT_TRUE(dir.ok()) << dir.error().debug();
-    base_.emplace(std::move(dir).value());
-  }
-  const fs::path& base() const { return base_->path(); }
-  std::optional<platform::TempDir> base_;
-};
+class RemoveTree : public TempBase {};
 
 TEST_F(RemoveTree, RemovesDeepAndWideTrees) {
   const fs::path root = base() / "root";

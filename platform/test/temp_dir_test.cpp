@@ -9,22 +9,13 @@
 #include <set>
 
 #include "platform/test/os_facts.hpp"
+#include "platform/test/temp_base.hpp"
 #include "text/debug_form.hpp"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A scratch base folder of the test's own, removed at the end.
-class TempDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto dir = platform::make_temp_dir();
-    ASSERT_TRUE(dir.ok()) << dir.error().debug();
-    base_.emplace(std::move(dir).value());
-  }
-  const fs::path& base() const { return base_->path(); }
-  std::optional<platform::TempDir> base_;
-};
+class TempDirTest : public TempBase {};
 
 // Always offers the same name; counts what it was asked.
 class FixedNames final : public platform::TempNameSource {
